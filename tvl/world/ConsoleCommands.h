@@ -1,17 +1,17 @@
 #pragma once
-// The game's console commands.
+// What the game loop asks of the console's command table. The table needs the network, which
+// lies above the world: the program sets consoleCommandRunner at start-up (net/ConsoleCommandTable.h).
 #include <string>
 
 namespace tvl {
 
-// What runConsoleCommand reports to the game loop.
+// What a command line reports to the game loop.
 constexpr int consoleCommandEmpty = 0;   // the line has no words
 constexpr int consoleCommandUnknown = 1; // no command or game variable of that name
 constexpr int consoleCommandRan = 2;     // a command ran (also when it refused with a message)
 constexpr int consoleCommandExit = 4;    // leave the game
 
-// Splits line into words (kv::Console::tokenize) and runs the command the first names,
-// compared ignoring case.
-int runConsoleCommand(const std::string& line);
+// Runs one entered line and gives one of the results above; null: every line is unknown.
+extern int (*consoleCommandRunner)(const std::string& line);
 
 } // namespace tvl
