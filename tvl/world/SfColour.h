@@ -1,0 +1,11 @@
+#pragma once
+// Between the rules' colour value and SFML's, for the code that loads and draws.
+#include "world/Colour.h"
+#include <SFML/Graphics/Color.hpp>
+
+namespace tvl {
+
+constexpr sf::Color toSfColor(Colour c) { return sf::Color(c.r, c.g, c.b, c.a); }
+constexpr Colour toColour(sf::Color c) { return Colour(c.r, c.g, c.b, c.a); }
+
+} // namespace tvl
