@@ -102,10 +102,7 @@ int main(int argc, char** argv)
     if (!kv::Shaders::init())
         return 1;
     tvl::WorldView& view = tvl::worldView;
-    view.waterShader = tvl::loadGameShader("Water.vert", "Water.frag");
-    view.terrainShader = tvl::loadGameShader("Terrain.vert", "Terrain.frag");
-    view.spriteShader = tvl::loadGameShader("Sprite.vert", "Sprite.frag");
-    view.fogShader = tvl::loadGameShader("Fog.vert", "Fog.frag");
+    tvl::loadGameShaders();
 
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "tvl_world_frame";
     const int mapSize = 256; // tiles: the largest map the game ships is no larger

@@ -8,7 +8,7 @@
 #include "net/NetworkInternal.h"
 #include "platform/Ascii.h"
 #include "world/Effects.h"
-#include "world/Game.h"
+#include "world/GameRules.h"
 #include "world/Items.h"
 #include "world/Player.h"
 

@@ -5,7 +5,7 @@
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "world/Effects.h"
-#include "world/Game.h"
+#include "world/GameRules.h"
 #include "world/Map.h"
 #include "world/Player.h"
 

@@ -10,7 +10,7 @@
 #include "frontend/GameLoop.h"
 #include "frontend/MainMenuScene.h"
 #include "graphics/RenderLayers.h"
-#include "net/ConsoleCommandTable.h"
+#include "frontend/ConsoleCommandTable.h"
 #include "net/Network.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"

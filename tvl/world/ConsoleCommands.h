@@ -1,6 +1,6 @@
 #pragma once
-// What the game loop asks of the console's command table. The table needs the network, which
-// lies above the world: the program sets consoleCommandRunner at start-up (net/ConsoleCommandTable.h).
+// What the game loop asks of the console's command table. The program sets consoleCommandRunner
+// to the table (frontend/ConsoleCommandTable.h) at start-up; a test sets its own.
 #include <string>
 
 namespace tvl {

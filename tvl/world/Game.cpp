@@ -347,7 +347,7 @@ void drawGameFrame()
         const sf::FloatRect visible = visibleWorldRect(worldView.scroll, worldView.pixelSize, worldView.worldRenderScale);
         drawPhysicsDebug(&visible);
     }
-    drawHud();
+    drawHud(session.mapViewOpen);
     if (game.paused)
         drawPausedPicture();
     if (session.consoleOpen)

@@ -13,7 +13,6 @@
 #include "world/Map.h"
 #include "world/Particles.h"
 #include "world/Tileset.h"
-#include "world/WorldView.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -34,6 +33,7 @@ kv::LazyObject<sf::Texture> smokeTexture, fireTexture, pulseTexture, sparksTextu
     plantsTexture, waterTexture, acidTexture, uiTexture;
 kv::LazyObject<kv::sfSprite> uiSprite0, uiSprite1, uiSprite2, uiSprite3, uiSprite4;
 kv::LazyObject<std::vector<kv::sfSprite>> sparkSprites;
+GameShaders gameShaders;
 
 namespace {
 
@@ -281,15 +281,22 @@ int loadParticlesFolder()
     return loaded;
 }
 
+kv::ShaderId loadGameShader(const std::string& vertexFile, const std::string& fragmentFile)
+{
+    const std::string folder = "base\\Shaders\\";
+    return kv::Shaders::addShader(vertexFile.empty() ? vertexFile : folder + vertexFile,
+                                  fragmentFile.empty() ? fragmentFile : folder + fragmentFile);
+}
+
 void loadGameShaders()
 {
     struct Program {
         kv::ShaderId* id;
         const char* name;
     };
-    WorldView& view = worldView;
-    for (const Program& program : {Program{&view.waterShader, "Water"}, Program{&view.terrainShader, "Terrain"},
-                                   Program{&view.spriteShader, "Sprite"}, Program{&view.fogShader, "Fog"}}) {
+    GameShaders& s = gameShaders;
+    for (const Program& program : {Program{&s.waterShader, "Water"}, Program{&s.terrainShader, "Terrain"},
+                                   Program{&s.spriteShader, "Sprite"}, Program{&s.fogShader, "Fog"}}) {
         const std::string name = program.name;
         *program.id = loadGameShader(name + ".vert", name + ".frag");
     }

@@ -8,6 +8,7 @@
 // the game goes on with a placeholder, or without that map).
 #include "audio/Audio.h"
 #include "core/LazyObject.h"
+#include "graphics/Shaders.h"
 #include "graphics/Sprite.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -114,8 +115,18 @@ void loadGameTextures();
 // loadParticleDefinition until both kinds together reach maxParticleDefinitions ("Cannot load
 // more than 2048 particles", once). Logs the count read; returns it.
 int loadParticlesFolder();
+// Registers a game program; each non-empty file name is taken below "base\Shaders\".
+kv::ShaderId loadGameShader(const std::string& vertexFile, const std::string& fragmentFile);
+// The world's shader programs, registered by loadGameShaders; -1 until then.
+struct GameShaders {
+    kv::ShaderId waterShader = -1;
+    kv::ShaderId terrainShader = -1;
+    kv::ShaderId spriteShader = -1;
+    kv::ShaderId fogShader = -1;
+};
+extern GameShaders gameShaders;
 // Registers Water, Terrain, Sprite and Fog (vertex and fragment file each, through
-// loadGameShader), in that order, into worldView's program ids.
+// loadGameShader), in that order, into gameShaders.
 void loadGameShaders();
 
 // Empties mapListEntries and reads path into it, with defaultMusicFilename. Failures leave the

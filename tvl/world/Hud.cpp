@@ -369,6 +369,7 @@ struct HudText {
 
 struct HudParts {
     bool laidOut = false;
+    bool mapViewOpen = false; // as the last drawHud was told
     HudMetrics metrics;
     HudLayout layout;
     sf::Vector2f view;
@@ -570,7 +571,7 @@ void addTargetMarker(HudParts& h, sf::Vector2f target, const std::string& label)
     view.viewSize = h.view;
     kv::sfSprite& arrow = *uiSprite1;
     const sf::FloatRect arrowBounds = arrow.getLocalBounds();
-    const TargetMarker marker = targetMarkerFor(target, {p->x, p->y}, view, session.mapViewOpen,
+    const TargetMarker marker = targetMarkerFor(target, {p->x, p->y}, view, h.mapViewOpen,
                                                 {arrowBounds.width / 2, arrowBounds.height / 2}, h.keepClear);
     if (!marker.shown)
         return;
@@ -602,7 +603,7 @@ void addTargetMarker(HudParts& h, sf::Vector2f target, const std::string& label)
 void addHud(HudParts& h)
 {
     h.keepClear.clear();
-    if (session.mapViewOpen) {
+    if (h.mapViewOpen) {
         h.batch.addRect({0, 0}, h.view + sf::Vector2f(1, 1), sf::Color::Black, true, 0);
         const sf::Vector2u size = minimapImage.getSize();
         drawMinimap({std::floor((h.view.x - float(size.x)) / 2), std::floor((h.view.y - float(size.y)) / 2)},
@@ -720,11 +721,12 @@ sf::Vector2f renderScaleHintPlace()
     return renderScaleHintPosition(hud->layout, hud->metrics, int(std::min(game.players.size(), size_t(maxPlayers))));
 }
 
-void drawHud()
+void drawHud(bool mapViewOpen)
 {
     if (!hud.isBuilt() || !hud->laidOut)
         return;
     HudParts& h = *hud;
+    h.mapViewOpen = mapViewOpen;
     addHud(h);
     h.batch.draw(*kv::getRenderLayer(kv::layerUI));
 }

@@ -152,11 +152,13 @@ void layoutHud();
 // Where the render-scale hint goes in the game in progress: renderScaleHintPosition for its
 // players, or (50, 50) before the HUD is laid out.
 sf::Vector2f renderScaleHintPlace();
-// Once per frame over the world.
-void drawHud();
+// Once per frame over the world; with the map view open, the minimap fills the view and the
+// token's marker points across the map.
+void drawHud(bool mapViewOpen);
 // One effect's timer bar with its item icon to the left, centred on centre.
 void drawEffectBar(ItemType icon, const sf::Vector2f* centre, float value, float maximum);
-// The marker toward a world point, with its label above the distance.
+// The marker toward a world point, with its label above the distance; the map view as the last
+// drawHud had it.
 void drawTargetMarker(sf::Vector2f target, const std::string& label);
 
 } // namespace tvl

@@ -486,7 +486,7 @@ void TerrainCache::draw(const sf::Vector2f& scroll, const sf::Vector2f& position
 
     terrainStates = sf::RenderStates::Default;
     terrainStates.texture = &colourTexture->getTexture();
-    kv::ShaderSlot& slot = kv::getShaderSlot(worldView.terrainShader);
+    kv::ShaderSlot& slot = kv::getShaderSlot(gameShaders.terrainShader);
     if (slot.loaded) {
         terrainStates.shader = slot.shader;
         setTerrainUniforms(*slot.shader, *this, scroll, worldRenderScale, viewSize);
@@ -596,7 +596,7 @@ void drawTerrain()
         }
     }
 
-    kv::ShaderSlot& water = kv::getShaderSlot(view.waterShader);
+    kv::ShaderSlot& water = kv::getShaderSlot(gameShaders.waterShader);
     const auto setWaterUniforms = [&](int type) {
         if (!water.loaded)
             return;
@@ -653,7 +653,7 @@ void drawTerrain()
 
     scratchStates = sf::RenderStates::Default;
     scratchStates.texture = &cache.colourTexture->getTexture();
-    kv::ShaderSlot& terrain = kv::getShaderSlot(view.terrainShader);
+    kv::ShaderSlot& terrain = kv::getShaderSlot(gameShaders.terrainShader);
     if (terrain.loaded) {
         scratchStates.shader = terrain.shader;
         setTerrainUniforms(*terrain.shader, cache, view.scroll, 1.0f, viewSize);

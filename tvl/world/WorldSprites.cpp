@@ -9,7 +9,6 @@
 #include "graphics/RenderLayers.h"
 #include "graphics/ShaderUniforms.h"
 #include "graphics/Shaders.h"
-#include "world/Game.h"
 #include "world/GameAssets.h"
 #include "world/Images.h"
 #include "world/Items.h"
@@ -129,7 +128,7 @@ void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, 
     }
 
     sprite.setPosition(position);
-    kv::ShaderSlot& program = kv::getShaderSlot(view.spriteShader);
+    kv::ShaderSlot& program = kv::getShaderSlot(gameShaders.spriteShader);
     if (program.loaded) {
         int textureIndex = record.textureIndex;
         if (textureIndex < 0 || textureIndex >= textureCount)

@@ -90,13 +90,6 @@ uint8_t fogFallbackAlpha(float density)
     return static_cast<uint8_t>(std::min(density, 1.0f) * 255.0f);
 }
 
-kv::ShaderId loadGameShader(const std::string& vertexFile, const std::string& fragmentFile)
-{
-    const std::string folder = "base\\Shaders\\";
-    return kv::Shaders::addShader(vertexFile.empty() ? vertexFile : folder + vertexFile,
-                                  fragmentFile.empty() ? fragmentFile : folder + fragmentFile);
-}
-
 void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenRect)
 {
     WorldView& view = worldView;
@@ -128,7 +121,7 @@ void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenR
 
     view.waterStates = sf::RenderStates(sf::BlendAlpha);
     view.waterStates.texture = &*waterTexture;
-    kv::ShaderSlot& water = kv::getShaderSlot(view.waterShader);
+    kv::ShaderSlot& water = kv::getShaderSlot(gameShaders.waterShader);
     if (water.loaded) {
         view.waterStates.shader = water.shader;
         shaderParams::setCurrentTexture(*water.shader, kv::shaderUniforms::Water::texture);
@@ -152,7 +145,7 @@ void drawFog()
         return;
     static kv::LazyObject<sf::RectangleShape> fogRect;
     static sf::RenderStates fogStates;
-    kv::ShaderSlot& slot = kv::getShaderSlot(view.fogShader);
+    kv::ShaderSlot& slot = kv::getShaderSlot(gameShaders.fogShader);
     fogStates.shader = slot.loaded ? slot.shader : nullptr;
     const sf::Vector2f size(static_cast<float>(view.pixelSize.x), static_cast<float>(view.pixelSize.y));
     if (slot.loaded) {

@@ -41,12 +41,6 @@ struct WorldView {
     float worldRenderScale = 1.5f; // texture pixels per world pixel, 0.1 .. 100
     bool resizePending = false;    // the render scale changed: the terrain cache rebuilds
 
-    // Registered by the asset loader; -1 until then.
-    kv::ShaderId waterShader = -1;
-    kv::ShaderId terrainShader = -1;
-    kv::ShaderId spriteShader = -1;
-    kv::ShaderId fogShader = -1;
-
     // The map's lighting and fog, set when a game starts.
     float gameLightLevel = 1.0f; // 0 .. 1
     sf::Color gameLightColour{255, 255, 255, 255};
@@ -87,9 +81,6 @@ sf::Vector2f cameraScroll(const sf::Vector2f& focus, const sf::Vector2f& view, c
 uint8_t fogFallbackAlpha(float density);
 
 // --- The world view ---
-
-// Registers a game program; each non-empty file name is taken below "base\Shaders\".
-kv::ShaderId loadGameShader(const std::string& vertexFile, const std::string& fragmentFile);
 
 // Sizes the world texture (pixelSize, shown over screenRect) and the terrain cache, resets the
 // scroll, and stores the render scale (clamped; resizePending when it changed). A zero size is

@@ -184,7 +184,7 @@ protected:
         kv::Shaders::setCompileFunction([](kv::ShaderSlot&, const std::string&, const std::string&) { return true; });
         tvl::resetImageTables();
         tvl::clearParticleDefinitions();
-        tvl::worldView.waterShader = tvl::worldView.terrainShader = tvl::worldView.spriteShader = tvl::worldView.fogShader = -1;
+        tvl::gameShaders = tvl::GameShaders{};
     }
     void TearDown() override
     {
@@ -230,7 +230,7 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
             EXPECT_EQ(tvl::shipImageNumber, 1) << "the image numbers are looked up first";
         }
         if (step == tvl::GraphicsStep::textures) {
-            EXPECT_EQ(tvl::worldView.waterShader, -1) << "the shaders come after the textures";
+            EXPECT_EQ(tvl::gameShaders.waterShader, -1) << "the shaders come after the textures";
             EXPECT_EQ(tvl::mapListEntries.size(), 5u) << "the map list comes last";
         }
     };
@@ -273,8 +273,8 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
     EXPECT_EQ(tvl::plantDefinitions.size(), 1u);
 
     // The shaders in registration order, from base\Shaders\.
-    const tvl::WorldView& view = tvl::worldView;
-    const kv::ShaderId ids[] = {view.waterShader, view.terrainShader, view.spriteShader, view.fogShader};
+    const tvl::GameShaders& shaders = tvl::gameShaders;
+    const kv::ShaderId ids[] = {shaders.waterShader, shaders.terrainShader, shaders.spriteShader, shaders.fogShader};
     const char* const names[] = {"Water", "Terrain", "Sprite", "Fog"};
     for (int i = 0; i < 4; ++i) {
         ASSERT_GT(ids[i], 0) << names[i];

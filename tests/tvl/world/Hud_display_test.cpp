@@ -258,7 +258,7 @@ TEST(HudDisplay, ASteadyFrameAllocatesNextToNothing)
 long hudDraws()
 {
     const long before = testsupport::glDrawCalls();
-    tvl::drawHud();
+    tvl::drawHud(tvl::session.mapViewOpen);
     return testsupport::glDrawCalls() - before;
 }
 

@@ -50,8 +50,8 @@ protected:
             ASSERT_TRUE(kv::Shaders::init());
         }
         ASSERT_TRUE(kv::getShaderSlot(kv::shaderSpriteShadow).loaded);
-        tvl::worldView.spriteShader = tvl::loadGameShader("Sprite.vert", "Sprite.frag");
-        ASSERT_TRUE(kv::getShaderSlot(tvl::worldView.spriteShader).loaded);
+        tvl::gameShaders.spriteShader = tvl::loadGameShader("Sprite.vert", "Sprite.frag");
+        ASSERT_TRUE(kv::getShaderSlot(tvl::gameShaders.spriteShader).loaded);
 
         tvl::Images::createDefault();
         ASSERT_TRUE(tvl::Images::addTextureFile("base\\images\\Car.png", "Car.png"));

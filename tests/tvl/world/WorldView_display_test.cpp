@@ -112,11 +112,7 @@ protected:
         kv::initRenderLayers();
         if (!kv::Shaders::init())
             return;
-        tvl::WorldView& view = tvl::worldView;
-        view.waterShader = tvl::loadGameShader("Water.vert", "Water.frag");
-        view.terrainShader = tvl::loadGameShader("Terrain.vert", "Terrain.frag");
-        view.spriteShader = tvl::loadGameShader("Sprite.vert", "Sprite.frag");
-        view.fogShader = tvl::loadGameShader("Fog.vert", "Fog.frag");
+        tvl::loadGameShaders();
     }
     static void TearDownTestSuite()
     {
@@ -126,8 +122,8 @@ protected:
     {
         REQUIRE_DISPLAY();
         ASSERT_TRUE(kv::renderWindow->isOpen());
-        tvl::WorldView& view = tvl::worldView;
-        for (kv::ShaderId id : {view.waterShader, view.terrainShader, view.spriteShader, view.fogShader})
+        const tvl::GameShaders& s = tvl::gameShaders;
+        for (kv::ShaderId id : {s.waterShader, s.terrainShader, s.spriteShader, s.fogShader})
             ASSERT_TRUE(kv::getShaderSlot(id).loaded);
 
         dir.write("Base/Tiles/Tileset.ini", "[info]\nnumMats=2\n[mat0]\nname=Grass\nshine=0\n"
@@ -289,10 +285,10 @@ TEST_F(WorldViewDisplay, FogCoversTheWorldWithOrWithoutItsProgram)
     EXPECT_EQ(translucent, 0);
 
     // Without the program the fallback rectangle still fogs (alpha = density x 255).
-    const kv::ShaderId program = tvl::worldView.fogShader;
-    tvl::worldView.fogShader = -1;
+    const kv::ShaderId program = tvl::gameShaders.fogShader;
+    tvl::gameShaders.fogShader = -1;
     const sf::Image fallback = frame(scroll, 1.0f);
-    tvl::worldView.fogShader = program;
+    tvl::gameShaders.fogShader = program;
     const sf::Color sandUnder = at(fallback, cell(3, 3), scroll, 1.0f);
     EXPECT_GT(sandUnder.b, 150) << "fog colour mixed in";
 }
@@ -373,7 +369,7 @@ TEST_F(WorldViewDisplay, TerrainProgramHonoursItsShineAndGrimeSwitches)
     ASSERT_TRUE(shine.loadFromImage(shineImage));
 
     namespace U = kv::shaderUniforms::Terrain;
-    kv::CachedShader& program = *kv::getShaderSlot(tvl::worldView.terrainShader).shader;
+    kv::CachedShader& program = *kv::getShaderSlot(tvl::gameShaders.terrainShader).shader;
     tvl::shaderParams::setCurrentTexture(program, U::texture);
     tvl::shaderParams::set(program, U::shineMap, shine);
     tvl::shaderParams::set(program, U::textureSize, sf::Vector2f(256, 256));

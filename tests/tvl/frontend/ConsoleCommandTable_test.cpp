@@ -1,4 +1,4 @@
-#include "net/ConsoleCommandTable.h"
+#include "frontend/ConsoleCommandTable.h"
 
 #include "core/Framework.h"
 #include "core/Settings.h"
