@@ -1,44 +1,26 @@
 #pragma once
-// A fresh single-player game state on a 100 x 100 tile map, for the game rule tests.
-#include "core/Messages.h"
+// A fresh single-player game on a 100 x 100 tile map with a fresh session over it, for the
+// tests of the game as the session runs it (SimFixture.h for the rules alone).
+#include "support/SimFixture.h"
 #include "ui/Hints.h"
 #include "world/Game.h"
-#include "world/GameSettings.h"
-#include "world/GameState.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "world/GameSession.h"
 
 #include <gtest/gtest.h>
 
 namespace gametest {
 
-inline void useMap(int widthTiles, int heightTiles)
-{
-    tvl::mapWidth = widthTiles;
-    tvl::mapHeight = heightTiles;
-    tvl::mapWorldSize = sf::Vector2f(widthTiles * 16.0f, heightTiles * 16.0f);
-}
-
 inline void resetGameState()
 {
-    using namespace tvl;
-    game = GameState{};
-    session = GameSession{};
-    game.gameType = SinglePlayerGame;
-    netRole = NoNetRole;
-    resetIdCountersForTests();
-    gameSettings = GameSettings();
-    gameImageSizes = GameImageSizes();
+    resetSimState();
+    tvl::session = tvl::GameSession{};
     kv::hints.clear();
-    kv::messageList.clear();
-    useMap(100, 100);
 }
 
 inline void endGameState()
 {
-    tvl::game = tvl::GameState{};
+    endSimState();
     tvl::session = tvl::GameSession{};
-    tvl::netRole = tvl::NoNetRole;
 }
 
 // Each test starts on resetGameState and ends on endGameState.

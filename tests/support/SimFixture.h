@@ -1,0 +1,48 @@
+#pragma once
+// A fresh single-player game record on a 100 x 100 tile map, for the tests of the rules and of
+// the layers above them that need no session: the simulation's state alone.
+#include "core/Messages.h"
+#include "world/GameRules.h"
+#include "world/GameSettings.h"
+#include "world/GameState.h"
+#include "world/Map.h"
+#include "world/Player.h"
+
+#include <gtest/gtest.h>
+
+namespace gametest {
+
+inline void useMap(int widthTiles, int heightTiles)
+{
+    tvl::mapWidth = widthTiles;
+    tvl::mapHeight = heightTiles;
+    tvl::mapWorldSize = sf::Vector2f(widthTiles * 16.0f, heightTiles * 16.0f);
+}
+
+inline void resetSimState()
+{
+    using namespace tvl;
+    game = GameState{};
+    game.gameType = SinglePlayerGame;
+    netRole = NoNetRole;
+    resetIdCountersForTests();
+    gameSettings = GameSettings();
+    gameImageSizes = GameImageSizes();
+    kv::messageList.clear();
+    useMap(100, 100);
+}
+
+inline void endSimState()
+{
+    tvl::game = tvl::GameState{};
+    tvl::netRole = tvl::NoNetRole;
+}
+
+// Each test starts on resetSimState and ends on endSimState.
+class FreshSim : public ::testing::Test {
+protected:
+    void SetUp() override { resetSimState(); }
+    void TearDown() override { endSimState(); }
+};
+
+} // namespace gametest
