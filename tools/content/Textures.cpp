@@ -154,7 +154,7 @@ sf::Image uiSheet()
     sf::Image image;
     image.create(512, 512, sf::Color::Transparent);
     {
-        // uiSprite0 (0, 0, 300 x 100): the paused picture.
+        // uiSprite0, pausedPictureSprite (0, 0, 300 x 100): the paused picture.
         Canvas c(300, 100);
         Shape text = word("PAUSED", {42, 22}, 7.2f, 6.5f);
         c.glow(text, 12, rgb(0, 0, 0, 140));
@@ -163,7 +163,7 @@ sf::Image uiSheet()
         c.copyTo(image, 0, 0);
     }
     {
-        // uiSprite1 (0, 128, 64 x 64): the off-screen arrow, pointing up.
+        // uiSprite1, hudArrowSprite (0, 128, 64 x 64): the off-screen arrow, pointing up.
         Canvas c(64, 64);
         Shape arrow = polygon({{32, 6}, {56, 36}, {42, 36}, {42, 58}, {22, 58}, {22, 36}, {8, 36}});
         c.fill(grow(arrow, 2.5f), kUiRim);
@@ -172,7 +172,7 @@ sf::Image uiSheet()
         c.copyTo(image, 0, 128);
     }
     {
-        // uiSprite2 (0, 196, 32 x 32): the target marker.
+        // uiSprite2, hudTargetMarkerSprite (0, 196, 32 x 32): the target marker.
         Canvas c(32, 32);
         Shape marker = unite({ring({16, 16}, 9, 2.6f), line({16, 1.5f}, {16, 7}, 2.6f), line({16, 25}, {16, 30.5f}, 2.6f),
                               line({1.5f, 16}, {7, 16}, 2.6f), line({25, 16}, {30.5f, 16}, 2.6f)});
@@ -182,7 +182,7 @@ sf::Image uiSheet()
         c.copyTo(image, 0, 196);
     }
     {
-        // uiSprite3 (128, 128, 256 x 256): the carousel arrow, pointing right ("next").
+        // uiSprite3, menuCarouselArrowSprite (128, 128, 256 x 256): the carousel arrow, pointing right ("next").
         Canvas c(256, 256);
         Shape chevron = polyline({{86, 40}, {178, 128}, {86, 216}}, 34);
         c.glow(chevron, 18, rgb(0, 0, 0, 120));
@@ -192,7 +192,7 @@ sf::Image uiSheet()
         c.copyTo(image, 128, 128);
     }
     {
-        // uiSprite4 (0, 256, 65 x 65): the back button, a cross in a ring.
+        // uiSprite4, menuBackButtonSprite (0, 256, 65 x 65): the back button, a cross in a ring.
         Canvas c(65, 65);
         const Vec centre = {32.5f, 32.5f};
         Shape button = unite(ring(centre, 26, 5), unite(line({22, 22}, {43, 43}, 6), line({43, 22}, {22, 43}, 6)));

@@ -408,9 +408,9 @@ void MainMenuScene::drawMapSelection()
     kv::drawText(kv::layerUI, {panel.x + 10, lineY + 36}, sf::Color::White, tokensText, *kv::osdFont, 16);
     kv::drawText(kv::layerUI, {panel.x + 10, lineY + 60}, sf::Color::White, densityText, *kv::osdFont, 16);
 
-    drawArrow(*uiSprite3, {100, view.y / 2.0f}, 0.5f, 180, previousRect);
-    drawArrow(*uiSprite3, {view.x - 100, view.y / 2.0f}, 0.5f, 0, nextRect);
-    drawArrow(*uiSprite4, {view.x - 70, 70}, 1.0f, 0, backRect);
+    drawArrow(menuCarouselArrowSprite(), {100, view.y / 2.0f}, 0.5f, 180, previousRect);
+    drawArrow(menuCarouselArrowSprite(), {view.x - 100, view.y / 2.0f}, 0.5f, 0, nextRect);
+    drawArrow(menuBackButtonSprite(), {view.x - 70, 70}, 1.0f, 0, backRect);
 
     kv::textOutlineThickness = 0;
     kv::textOutlineColour = sf::Color::Black;

@@ -292,7 +292,7 @@ void updatePlayers(float dt, const PlayerInput& input)
 void drawPausedPicture()
 {
     const sf::Vector2f viewSize = kv::renderWindow->getView().getSize();
-    kv::drawShadowedSprite(*uiSprite0, viewSize * 0.5f, {1.0f, 1.0f}, {16.0f, 16.0f});
+    kv::drawShadowedSprite(pausedPictureSprite(), viewSize * 0.5f, {1.0f, 1.0f}, {16.0f, 16.0f});
 }
 
 void drawAudioPanel()

@@ -66,6 +66,12 @@ extern kv::LazyObject<sf::Texture> smokeTexture, fireTexture, pulseTexture, spar
 // HUD's off-screen arrow (0,128,64,64), 2 the HUD's target marker (0,196,32,32), 3 the menu's
 // carousel arrow (128,128,256,256), 4 the menu's back button (0,256,65,65).
 extern kv::LazyObject<kv::sfSprite> uiSprite0, uiSprite1, uiSprite2, uiSprite3, uiSprite4;
+// The same sprites by what they show.
+inline kv::sfSprite& pausedPictureSprite() { return *uiSprite0; }
+inline kv::sfSprite& hudArrowSprite() { return *uiSprite1; }
+inline kv::sfSprite& hudTargetMarkerSprite() { return *uiSprite2; }
+inline kv::sfSprite& menuCarouselArrowSprite() { return *uiSprite3; }
+inline kv::sfSprite& menuBackButtonSprite() { return *uiSprite4; }
 // Six 128 x 128 cells of sparksTexture, origin at their centre, left to right then down.
 constexpr int sparkFrameCount = 6;
 extern kv::LazyObject<std::vector<kv::sfSprite>> sparkSprites;

@@ -569,14 +569,14 @@ void addTargetMarker(HudParts& h, sf::Vector2f target, const std::string& label)
     view.pixelSize = worldView.pixelSize;
     view.screenRect = worldView.screenRect;
     view.viewSize = h.view;
-    kv::sfSprite& arrow = *uiSprite1;
+    kv::sfSprite& arrow = hudArrowSprite();
     const sf::FloatRect arrowBounds = arrow.getLocalBounds();
     const TargetMarker marker = targetMarkerFor(target, {p->x, p->y}, view, h.mapViewOpen,
                                                 {arrowBounds.width / 2, arrowBounds.height / 2}, h.keepClear);
     if (!marker.shown)
         return;
 
-    kv::sfSprite& sprite = marker.inside ? *uiSprite2 : arrow;
+    kv::sfSprite& sprite = marker.inside ? hudTargetMarkerSprite() : arrow;
     sprite.setPosition(marker.spot);
     sprite.setRotation(marker.inside ? 0.0f : float(marker.bearing));
     h.batch.addSprite(sprite);

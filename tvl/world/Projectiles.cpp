@@ -299,12 +299,11 @@ void updateProjectiles(float dt)
 void drawProjectiles(float dt)
 {
     WorldView& view = worldView;
-    static const sf::Color white(255, 255, 255, 255);
     static const sf::Vector2f still(0.0f, 0.0f);
     for (size_t i = 0; i < game.projectiles.size(); ++i) {
         Projectile& p = game.projectiles[i];
         const sf::Vector2f screen = worldToTexture({p.x, p.y}, view.scroll, view.worldRenderScale);
-        drawSpriteShaded(view, p.image, screen, p.angle, 0.0f, static_cast<int>(i), p.scale, false, white);
+        drawSpriteShaded(view, p.image, screen, p.angle, {.objectId = static_cast<int>(i), .scale = p.scale});
         p.light.submit(kv::layerDisplay, screen, p.angle,
                        lightScale(p.scale, view.worldRenderScale, kv::currentDrawScale));
 

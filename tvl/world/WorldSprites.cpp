@@ -106,22 +106,21 @@ float shadowOffset(float shadowDistance, float scale, float renderScale)
     return shadowDistance * renderScale * scale;
 }
 
-void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, const float& angle,
-                      float shadowDistance, int objectId, float scale, bool sideColourSwap,
-                      const sf::Color& sideColour)
+void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, float angle,
+                      const SpriteShading& shading)
 {
     if (image < 0 || image >= imageCount)
         return;
     ImageRecord& record = (*images)[image];
     kv::sfSprite& sprite = record.sprite;
-    const sf::Vector2f factor = spriteScale(scale, view.worldRenderScale);
+    const sf::Vector2f factor = spriteScale(shading.scale, view.worldRenderScale);
     sprite.setScale(factor);
     sprite.setRotation(angle * kv::radiansToDegrees);
     kv::RenderLayer* layer = kv::getRenderLayer(kv::layerGround);
 
     kv::ShaderSlot& shadow = kv::getShaderSlot(kv::shaderSpriteShadow);
-    if (shadowDistance > 0 && shadow.loaded) {
-        const float d = shadowOffset(shadowDistance, scale, view.worldRenderScale);
+    if (shading.shadowDistance > 0 && shadow.loaded) {
+        const float d = shadowOffset(shading.shadowDistance, shading.scale, view.worldRenderScale);
         sprite.setPosition(position.x + d, position.y + d);
         shaderParams::setCurrentTexture(*shadow.shader, kv::shaderUniforms::SpriteShadow::texture);
         layer->draw(sprite, sf::RenderStates(shadow.shader));
@@ -133,8 +132,8 @@ void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, 
         int textureIndex = record.textureIndex;
         if (textureIndex < 0 || textureIndex >= textureCount)
             textureIndex = 0;
-        setSpriteUniforms(*program.shader, view, sprite, (*textures)[textureIndex], angle, objectId,
-                          sideColourSwap, sideColour);
+        setSpriteUniforms(*program.shader, view, sprite, (*textures)[textureIndex], angle, shading.objectId,
+                          shading.sideColourSwap, shading.sideColour);
         layer->draw(sprite, sf::RenderStates(program.shader));
     } else {
         layer->draw(sprite);
@@ -186,7 +185,7 @@ void drawMapSprites(float dt)
         const sf::FloatRect bounds = image.sprite.getGlobalBounds();
         if (isOnScreen(position, sf::Vector2f(bounds.width, bounds.height), sprite.angle))
             drawSpriteShaded(view, sprite.imageIndex, worldToTexture(position, view.scroll, view.worldRenderScale),
-                             sprite.angle, 0, static_cast<int>(i), 1.0f, false, white);
+                             sprite.angle, {.objectId = static_cast<int>(i)});
         if (!game.paused)
             updateMapSprite(sprite, image, dt);
     }
@@ -203,7 +202,7 @@ void drawPickups()
         if (!isOnScreen(position, size, 0.0f))
             continue;
         drawSpriteShaded(view, image, worldToTexture(position, view.scroll, view.worldRenderScale), pickup.angle,
-                         10.0f, 100, 0.5f, false, white);
+                         {.shadowDistance = worldShadowDistance, .objectId = 100, .scale = 0.5f});
     }
 }
 
@@ -219,7 +218,8 @@ void drawToken()
                             lightScale(1.0f, view.worldRenderScale, kv::currentDrawScale));
     if (!isOnScreen(position, localSize(tokenImageNumber) * 4.0f, 0.0f))
         return;
-    drawSpriteShaded(view, tokenImageNumber, onTexture, game.token.angle, 10.0f, 100, 1.0f, false, white);
+    drawSpriteShaded(view, tokenImageNumber, onTexture, game.token.angle,
+                     {.shadowDistance = worldShadowDistance, .objectId = 100});
 }
 
 void drawPlayers(float dt)
@@ -236,8 +236,11 @@ void drawPlayers(float dt)
         if (!isOnScreen(position, sf::Vector2f(side, side), 0.0f))
             continue;
         const sf::Vector2f texturePosition = worldToTexture(position, view.scroll, view.worldRenderScale);
-        drawSpriteShaded(view, shipImageNumber, texturePosition, player->angle, 10.0f, player->playerId, 1.0f, true,
-                         player->colour);
+        drawSpriteShaded(view, shipImageNumber, texturePosition, player->angle,
+                         {.shadowDistance = worldShadowDistance,
+                          .objectId = player->playerId,
+                          .sideColourSwap = true,
+                          .sideColour = player->colour});
         const LightPlacement beam = vehicleLightPlacement(position, player->angle, player->radius);
         kv::LightSource& light = vehicleLight(player->isComputer);
         // The glow is added over the vehicle itself; in daylight at full strength it would paint
@@ -249,7 +252,8 @@ void drawPlayers(float dt)
             drawSpriteShaded(view, itemImageNumbers[Drone],
                              worldToTexture(sf::Vector2f(player->droneX, player->droneY), view.scroll,
                                             view.worldRenderScale),
-                             player->droneAngle, 10.0f, player->playerId, 0.6f, false, white);
+                             player->droneAngle,
+                             {.shadowDistance = worldShadowDistance, .objectId = player->playerId, .scale = 0.6f});
         if (player->isDisabled())
             drawSparks(playerSparks[i], texturePosition, player->angle, dt);
     }

@@ -15,16 +15,28 @@ namespace tvl {
 
 struct ImageRecord;
 
+// How drawSpriteShaded draws an image; the defaults are an unshadowed sprite at scale 1 in its
+// own colours.
+struct SpriteShading {
+    // > 0: a shadow that far down and right first (world pixels, scaled like the sprite), through
+    // the framework's SpriteShadow program.
+    float shadowDistance = 0;
+    // Tells the Sprite program whose pixels these are.
+    int objectId = 0;
+    // A factor on the view's render scale; -1 draws unscaled.
+    float scale = 1.0f;
+    // When set, sideColour replaces the team-coloured parts.
+    bool sideColourSwap = false;
+    sf::Color sideColour = sf::Color::White;
+};
+// The shadow of vehicles, drones, pickups and the token.
+constexpr float worldShadowDistance = 10.0f;
+
 // Draws image (an index into the image table; outside 0 .. imageCount - 1 draws nothing) at
 // position (world-texture pixels), turned by angle (radians), on layerGround (the world texture
-// while the world is drawn). scale is a factor on the view's render scale; -1 draws unscaled.
-// shadowDistance > 0 first draws a shadow that far down and right (world pixels, scaled like the
-// sprite) through the framework's SpriteShadow program. sideColour replaces the team-coloured
-// parts where sideColourSwap is set; objectId tells the Sprite program whose pixels these are.
-// The image's sprite is left unturned and unscaled.
-void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, const float& angle,
-                      float shadowDistance, int objectId, float scale, bool sideColourSwap,
-                      const sf::Color& sideColour);
+// while the world is drawn), as shading says. The image's sprite is left unturned and unscaled.
+void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, float angle,
+                      const SpriteShading& shading = {});
 
 // The map's sprites in order (those on screen); when the game is not paused, also their turns.
 void drawMapSprites(float dt);

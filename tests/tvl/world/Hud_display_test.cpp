@@ -126,7 +126,7 @@ ArrowAndColumn placeArrowAndColumn(sf::Vector2f v)
     const float nameWidth = kv::textWidth(*kv::standardFont, 18, itemName(Gun));
     const sf::FloatRect column = itemColumnBox(slots, n, sizes, nameWidth, m.lineSpacing18);
     const TargetView view{worldView.scroll, worldView.worldRenderScale, worldView.pixelSize, worldView.screenRect, v};
-    const sf::FloatRect arrow = uiSprite1->getLocalBounds();
+    const sf::FloatRect arrow = hudArrowSprite().getLocalBounds();
     const Player& me = *localPlayer();
     const TargetMarker marker = targetMarkerFor({game.token.x, game.token.y}, {me.x, me.y}, view, false,
                                                 {arrow.width / 2, arrow.height / 2}, {&column, 1});
@@ -351,7 +351,7 @@ TEST(HudDisplay, TheLayoutTableMeasuresAsTheRuntimeTree)
         const tvl::ImageRecord& image = (*tvl::images)[tvl::itemImageNumbers[type]];
         EXPECT_EQ(sf::Vector2f(float(image.width), float(image.height)), hudtest::itemSizes[type]) << type;
     }
-    const sf::FloatRect arrow = tvl::uiSprite1->getLocalBounds();
+    const sf::FloatRect arrow = tvl::hudArrowSprite().getLocalBounds();
     EXPECT_EQ(sf::Vector2f(arrow.width, arrow.height), hudtest::arrowSize);
 
     // The frame-rate text at its widest stays inside the box the HUD keeps clear of.

@@ -121,8 +121,8 @@ TEST_F(WorldSpritesDisplay, VehiclesTakeTheirTeamColourThroughTheMaskWithAShadow
 TEST_F(WorldSpritesDisplay, WithoutTheSwapTheMaskedPartKeepsItsOwnColour)
 {
     const sf::Image image = drawInto([this] {
-        tvl::drawSpriteShaded(tvl::worldView, car, sf::Vector2f(64, 64), 0.0f, 0, 100, 1.0f, false,
-                              sf::Color(255, 0, 0, 255));
+        tvl::drawSpriteShaded(tvl::worldView, car, sf::Vector2f(64, 64), 0.0f,
+                              {.objectId = 100, .sideColour = sf::Color(255, 0, 0, 255)});
     });
     EXPECT_TRUE(isPlainLight(image.getPixel(56, 64)));
     EXPECT_TRUE(isPlainLight(image.getPixel(72, 64)));
@@ -132,8 +132,11 @@ TEST_F(WorldSpritesDisplay, ScaleTurnAndInvalidImages)
 {
     // Scale 2 at render scale 1: 64 x 64 around the centre; a quarter turn puts the masked half on top.
     sf::Image image = drawInto([this] {
-        tvl::drawSpriteShaded(tvl::worldView, car, sf::Vector2f(64, 64), 1.5707964f, 0, 1, 2.0f, true,
-                              sf::Color(255, 0, 0, 255));
+        tvl::drawSpriteShaded(tvl::worldView, car, sf::Vector2f(64, 64), 1.5707964f,
+                              {.objectId = 1,
+                               .scale = 2.0f,
+                               .sideColourSwap = true,
+                               .sideColour = sf::Color(255, 0, 0, 255)});
     });
     EXPECT_TRUE(isTeamRed(image.getPixel(64, 40))) << "turned: the left half is now on top";
     EXPECT_TRUE(isPlainLight(image.getPixel(64, 88)));
@@ -142,7 +145,7 @@ TEST_F(WorldSpritesDisplay, ScaleTurnAndInvalidImages)
 
     image = drawInto([] {
         for (int bad : {-1, tvl::imageCount})
-            tvl::drawSpriteShaded(tvl::worldView, bad, sf::Vector2f(64, 64), 0.0f, 10, 1, 1.0f, false, sf::Color::White);
+            tvl::drawSpriteShaded(tvl::worldView, bad, sf::Vector2f(64, 64), 0.0f, {.shadowDistance = 10, .objectId = 1});
     });
     EXPECT_EQ(image.getPixel(64, 64), sf::Color(0, 0, 128, 255)) << "nothing drawn";
 }
