@@ -1,6 +1,7 @@
 // The front-end windows in a real window, driven through the frame pump's events as a player
 // would: what they store is read back from the settings and from ServerList.dat.
 #include "core/Framework.h"
+#include "core/FrameUpdate.h"
 #include "core/Keyboard.h"
 #include "core/Messages.h"
 #include "frontend/GameLoop.h"
@@ -256,6 +257,9 @@ TEST_F(FrontendWindows, GameOverOpensOverTheWinningScore)
             saveShot("game-over-final-score.png");
         });
         script.press(7, sf::Keyboard::Space);
+        // One frame's time, not whatever the last pump measured: seconds of it (a slow set-up
+        // under load) let the computer take the token twice and win beside us.
+        kv::frameTime = 1.0f / 60.0f;
         tvl::runGameFrame();
     }
     EXPECT_EQ(me.tokens, 2);
