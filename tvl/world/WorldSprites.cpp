@@ -14,6 +14,7 @@
 #include "world/Images.h"
 #include "world/Items.h"
 #include "world/Player.h"
+#include "world/SfColour.h"
 #include "world/ShaderParams.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -238,7 +239,7 @@ void drawPlayers(float dt)
             continue;
         const sf::Vector2f texturePosition = worldToTexture(position, view.scroll, view.worldRenderScale);
         drawSpriteShaded(view, shipImageNumber, texturePosition, player->angle, 10.0f, player->playerId, 1.0f, true,
-                         player->colour);
+                         toSfColor(player->colour));
         const LightPlacement beam = vehicleLightPlacement(position, player->angle, player->radius);
         kv::LightSource& light = vehicleLight(player->isComputer);
         // The glow is added over the vehicle itself; in daylight at full strength it would paint
