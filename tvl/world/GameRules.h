@@ -4,8 +4,8 @@
 // pause. Plain functions over the state, so they run without a window. Main thread only.
 //
 // Whether this machine runs the rules is simulatesGame (Player.h).
-#include "world/GameState.h"
 #include "world/Colour.h"
+#include "world/GameState.h"
 #include "world/Items.h"
 
 #include <SFML/System/Vector2.hpp>

@@ -51,7 +51,7 @@ float clampFloat(float v, float lo, float hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
-// The ini file's colour reader and writer keep the same four channels as ours.
+// kv::IniFile reads and writes SFML's colour, which has the same four 8-bit channels as ours.
 Colour readColour(kv::IniFile& ini, const char* key, Colour fallback)
 {
     const auto c = ini.getColour(key, {fallback.r, fallback.g, fallback.b, fallback.a});
