@@ -46,7 +46,7 @@ Run playComputerAlone(sf::Vector2u mapTiles, float frameTime, double minutes, un
         mapWorldSize = sf::Vector2f(mapTiles.x * 16.0f, mapTiles.y * 16.0f);
         gameImageSizes.ship = imageShip;
         gameImageSizes.token = imageToken;
-        auto computer = addPlayer(sf::Color::Red, "Computer", true);
+        auto computer = addPlayer(Colour(255, 0, 0), "Computer", true);
         if (!computer)
             return {};
         placeToken(randomMapPosition(gameImageSizes.token.x * 0.5f));

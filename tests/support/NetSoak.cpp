@@ -123,7 +123,7 @@ std::vector<std::string> takeCommands(std::string& pending)
         _exit(2);
     netTransport = &transport;
     const std::string name = (serve ? "Host" : "Client") + std::to_string(pathIndex);
-    const sf::Color colour(static_cast<sf::Uint8>(40 * pathIndex), 200, 100);
+    const Colour colour(static_cast<uint8_t>(40 * pathIndex), 200, 100);
 
     if (serve) {
         netRole = ServerRole;

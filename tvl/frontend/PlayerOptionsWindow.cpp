@@ -11,6 +11,7 @@
 #include "ui/Form.h"
 #include "ui/TextBox.h"
 #include "world/GameSettings.h"
+#include "world/SfColour.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -55,15 +56,18 @@ void playerOptionsWindow()
         name.update();
         name.draw();
         colourCaption.draw();
-        swatch.shape.setFillColor(gameSettings.playerColour);
+        swatch.shape.setFillColor(toSfColor(gameSettings.playerColour));
         swatch.draw();
         change.update();
         change.draw();
         done.update();
         done.draw();
         kv::displayFrame(0);
-        if (change.clicked)
-            kv::showColourDialog("Player Colour", gameSettings.playerColour);
+        if (change.clicked) {
+            sf::Color picked = toSfColor(gameSettings.playerColour);
+            if (kv::showColourDialog("Player Colour", picked))
+                gameSettings.playerColour = toColour(picked);
+        }
         if (!done.clicked)
             continue;
         const std::string chosen = wire::cleanPlayerName(name.edit.text);

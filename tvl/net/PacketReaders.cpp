@@ -47,11 +47,11 @@ bool isControl(char c)
 }
 
 // Three bytes r, g, b; alpha is 255.
-sf::Color readColour(sf::Packet& packet)
+Colour readColour(sf::Packet& packet)
 {
     uint8_t r = 0, g = 0, b = 0;
     packet >> r >> g >> b;
-    return sf::Color(r, g, b, 255);
+    return Colour(r, g, b, 255);
 }
 
 sf::Vector2f readVector(sf::Packet& packet)
@@ -71,7 +71,7 @@ std::optional<PlayerInfo> readPlayerInfo(sf::Packet& packet, bool withNetTag)
     int16_t id = 0;
     std::string name;
     packet >> id >> name;
-    const sf::Color colour = readColour(packet);
+    const Colour colour = readColour(packet);
     int32_t netTag = 0;
     if (withNetTag)
         packet >> netTag;
@@ -177,7 +177,7 @@ std::optional<ConnectRequest> readConnectRequest(sf::Packet& packet)
 {
     std::string name;
     packet >> name;
-    const sf::Color colour = readColour(packet);
+    const Colour colour = readColour(packet);
     return accept(packet, true, ConnectRequest{cleanPlayerName(name), colour});
 }
 

@@ -9,6 +9,7 @@
 // can neither start a line of its own in the log nor drive a terminal), then names are cut to
 // 20 bytes and texts to 256: cleaned and cut, not refused. Nothing here touches game state.
 // Which packet type uses which reader: net/Packets.h.
+#include "world/Colour.h"
 #include "world/Effects.h"
 #include "world/Items.h"
 #include "world/Projectiles.h"
@@ -70,7 +71,7 @@ enum class Axis { X, Y };
 // Server side.
 struct ConnectRequest {
     std::string name;
-    sf::Color colour; // alpha 255
+    Colour colour; // alpha 255
 };
 struct UseItem {
     ItemType item = Nitro;
@@ -113,7 +114,7 @@ struct PlaySound {
 struct PlayerInfo {
     uint16_t id = 0;
     std::string name;
-    sf::Color colour; // alpha 255
+    Colour colour; // alpha 255
     int32_t netTag = 0;
 };
 struct WeaponFired {

@@ -53,7 +53,7 @@ void sendToAllClients(sf::Packet& packet, int16_t excludeId)
     }
 }
 
-void writeColour(sf::Packet& packet, const sf::Color& colour)
+void writeColour(sf::Packet& packet, Colour colour)
 {
     packet << colour.r << colour.g << colour.b;
 }
@@ -359,7 +359,7 @@ void sendEventPacket(const GameEvent& event)
         // A server tells every client what it made; a client asks the server to make it.
         const PacketType type = server ? PacketType::Debris : PacketType::DebrisRequest;
         sf::Packet packet = makePacket(type);
-        const sf::Color& c = event.debrisColour;
+        const Colour c = event.debrisColour;
         packet << event.x << event.y << event.vx << event.vy << event.debrisSize.x << event.debrisSize.y
                << event.debrisMaxSize.x << event.debrisMaxSize.y << c.r << c.g << c.b << c.a
                << event.debrisGrowthRate << event.debrisAlphaScale;

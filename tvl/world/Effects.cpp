@@ -15,6 +15,7 @@
 #include "world/GameState.h"
 #include "world/Map.h"
 #include "world/Particles.h"
+#include "world/SfColour.h"
 #include "world/ShaderParams.h"
 #include "world/Tileset.h"
 #include "world/WorldView.h"
@@ -270,7 +271,7 @@ void reportDebris(const sf::Vector2f& position, const sf::Vector2f& velocity, co
     event.vy = velocity.y;
     event.debrisSize = size;
     event.debrisMaxSize = maxSize;
-    event.debrisColour = colour;
+    event.debrisColour = toColour(colour);
     event.debrisGrowthRate = growthRate;
     event.debrisAlphaScale = alphaScale;
     reportEvent(event);

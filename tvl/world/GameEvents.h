@@ -2,9 +2,9 @@
 // What a step of the simulation did that other parts tell the world about: the game plays the
 // sounds (EventSounds.h), the network tells the other machines. The rules append; the frame loop reads the
 // list after the step and empties it, keeping its storage, so a frame does not allocate.
+#include "world/Colour.h"
 #include "world/SoundNumber.h"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -46,7 +46,7 @@ struct GameEvent {
     uint32_t soundName = 0; // hashName of the sound's name
     // Debris only (spawnDebris's arguments).
     sf::Vector2f debrisSize, debrisMaxSize;
-    sf::Color debrisColour;
+    Colour debrisColour;
     float debrisGrowthRate = 0.0f, debrisAlphaScale = 0.0f;
 };
 

@@ -9,7 +9,7 @@
 
 namespace tvl {
 
-std::shared_ptr<Player> addPlayer(sf::Color colour, std::string name, bool isComputer)
+std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComputer)
 {
     if (game.players.size() >= static_cast<size_t>(maxPlayers)) {
         kv::printError("Too many players");

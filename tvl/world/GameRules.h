@@ -4,10 +4,10 @@
 // pause. Plain functions over the state, so they run without a window. Main thread only.
 //
 // Whether this machine runs the rules is simulatesGame (Player.h).
+#include "world/Colour.h"
 #include "world/GameState.h"
 #include "world/Items.h"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -63,7 +63,7 @@ constexpr uint16_t unassignedPlayerId = 65535;
 // Appends a player with that colour, name and flag, 0 tokens, radius half the larger side of
 // the ship image and the next player ID that no player in the list holds. With 8 players
 // already: "Too many players" (error) and null.
-std::shared_ptr<Player> addPlayer(sf::Color colour, std::string name, bool isComputer);
+std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComputer);
 
 // Test support: the ID counters as at program start (player 500, pickup 0).
 void resetIdCountersForTests();

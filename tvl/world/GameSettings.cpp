@@ -51,6 +51,18 @@ float clampFloat(float v, float lo, float hi)
     return v < lo ? lo : (v > hi ? hi : v);
 }
 
+// kv::IniFile reads and writes SFML's colour, which has the same four 8-bit channels as ours.
+Colour readColour(kv::IniFile& ini, const char* key, Colour fallback)
+{
+    const auto c = ini.getColour(key, {fallback.r, fallback.g, fallback.b, fallback.a});
+    return Colour(c.r, c.g, c.b, c.a);
+}
+
+void writeColour(kv::IniFile& ini, const char* key, Colour c)
+{
+    ini.setColour(key, {c.r, c.g, c.b, c.a});
+}
+
 const char* boolText(bool b)
 {
     return b ? "True" : "False";
@@ -85,8 +97,8 @@ void readGameSettings(kv::IniFile& ini, GameSettings& s)
 
     ini.setSection("user");
     s.playerName = readString(ini, "playerName", "Player");
-    s.playerColour = ini.getColour("playerColour", d.playerColour);
-    s.aiColour = ini.getColour("aiColour", d.aiColour);
+    s.playerColour = readColour(ini, "playerColour", d.playerColour);
+    s.aiColour = readColour(ini, "aiColour", d.aiColour);
 
     ini.setSection("network");
     s.localServerPort = readInt(ini, "localServerPort", d.localServerPort);
@@ -110,8 +122,8 @@ void writeGameSettings(kv::IniFile& ini, const GameSettings& s)
 
     ini.setSection("user");
     ini.setValue("playerName", s.playerName);
-    ini.setColour("playerColour", s.playerColour);
-    ini.setColour("aiColour", s.aiColour);
+    writeColour(ini, "playerColour", s.playerColour);
+    writeColour(ini, "aiColour", s.aiColour);
 
     ini.setSection("sound");
     ini.setValue("ambientSoundsGain", kv::floatToString(s.ambientSoundsGain));

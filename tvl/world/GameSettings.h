@@ -1,7 +1,7 @@
 #pragma once
 // tvl.ini: the game's own settings, read once after the framework is up and written at exit
 // (also when the window is closed). The file lives in the current folder.
-#include <SFML/Graphics/Color.hpp>
+#include "world/Colour.h"
 
 #include <cstdint>
 #include <string>
@@ -30,8 +30,8 @@ struct GameSettings {
     bool invertMouseWheel = false;
     // [user]
     std::string playerName = "Player";
-    sf::Color playerColour = sf::Color(120, 120, 120, 255);
-    sf::Color aiColour = sf::Color(135, 87, 51, 255);
+    Colour playerColour = Colour(120, 120, 120, 255);
+    Colour aiColour = Colour(135, 87, 51, 255);
     // [network]
     int32_t localServerPort = 5911; // 1 .. 65535
     int32_t maxNetPlayers = 8;      // 2 .. 8

@@ -16,6 +16,7 @@
 #include "world/HudBatch.h"
 #include "world/Images.h"
 #include "world/Player.h"
+#include "world/SfColour.h"
 #include "world/ShaderParams.h"
 #include "world/WorldView.h"
 
@@ -464,7 +465,7 @@ void addScoreboard(HudParts& h)
         h.shipIcon.setPosition(row.icon.left, row.icon.top);
         if (teamColour.loaded)
             h.batch.addSprite(h.shipIcon, *teamColour.shader, kv::shaderUniforms::TeamColour::teamColour,
-                              player.colour);
+                              toSfColor(player.colour));
         else
             h.batch.addSprite(h.shipIcon);
 

@@ -283,7 +283,7 @@ bool PhysicsDebugAABBCallback::ReportFixture(b2Fixture* fixture)
     return true;
 }
 
-void queryPhysicsFixtures(const sf::FloatRect& view, PhysicsDebugAABBCallback& result)
+void queryPhysicsFixtures(const WorldRect& view, PhysicsDebugAABBCallback& result)
 {
     if (!game.physicsWorld)
         return;

@@ -7,7 +7,6 @@
 
 #include <box2d/box2d.h>
 
-#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -151,7 +150,12 @@ public:
     std::vector<b2Fixture*> fixtures;
 };
 
-// Fixtures whose bounding boxes overlap view (world pixels), for the debug view.
-void queryPhysicsFixtures(const sf::FloatRect& view, PhysicsDebugAABBCallback& result);
+// A box in world pixels: (left, top) its corner of least x and y.
+struct WorldRect {
+    float left = 0.0f, top = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+// Fixtures whose bounding boxes overlap view, for the debug view.
+void queryPhysicsFixtures(const WorldRect& view, PhysicsDebugAABBCallback& result);
 
 } // namespace tvl

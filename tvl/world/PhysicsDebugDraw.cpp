@@ -55,7 +55,7 @@ void drawPhysicsDebug(const sf::FloatRect* view)
     static sf::CircleShape circle;
     found.fixtures.clear();
     lines.clear();
-    queryPhysicsFixtures(*view, found);
+    queryPhysicsFixtures({view->left, view->top, view->width, view->height}, found);
 
     for (b2Fixture* fixture : found.fixtures) {
         const BodyUserData* data = fixtureUserData(fixture);

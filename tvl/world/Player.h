@@ -5,12 +5,12 @@
 //
 // Units: positions in world pixels, angles in radians (0 = up, clockwise, kept in 0 .. 2π),
 // speeds in pixels per second unless a name says km/h, times in seconds. Main thread only.
+#include "world/Colour.h"
 #include "world/GameState.h"
 #include "world/Items.h"
 #include "world/Physics.h"
 #include "world/Projectiles.h"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -103,7 +103,7 @@ public:
     float angle = 0.0f;
     float speed = 0.0f;
     std::string name;
-    sf::Color colour = sf::Color::Black;
+    Colour colour;
     int32_t tokens = 0;
     float aiTargetAngle = 0.0f;
     bool isComputer = false;

@@ -12,6 +12,7 @@
 #include "world/Images.h"
 #include "world/Physics.h"
 #include "world/Player.h"
+#include "world/SfColour.h"
 #include "world/WorldSprites.h"
 #include "world/WorldView.h"
 
@@ -28,7 +29,7 @@ struct WeaponSpec {
     float lifetime;
     bool smokeTrail;
     sf::Vector2f puffSize;
-    sf::Color puffColour;
+    Colour puffColour;
     const char* fireSound;
     const char* hitSound;
     sf::Vector2f lightHalfSize; // (0, 0): the image's own size
@@ -40,7 +41,7 @@ const WeaponSpec weaponSpecs[weaponTypeCount] = {
      "Contact\\LaserHit", {64.0f, 64.0f}, sf::Color(255, 255, 0, 255)},
     {&dronePulseImageNumber, 0.75f, 1000.0f, 7.5f, false, {}, {}, "Weapons\\DronePulseFire",
      "Contact\\LaserHit", {32.0f, 32.0f}, sf::Color(255, 0, 0, 255)},
-    {&missileImageNumber, 0.5f, 500.0f, 12.0f, true, {4.0f, 4.0f}, sf::Color(230, 230, 230, 255),
+    {&missileImageNumber, 0.5f, 500.0f, 12.0f, true, {4.0f, 4.0f}, Colour(230, 230, 230, 255),
      "Weapons\\Missile", "Contact\\MissileHit", {0.0f, 0.0f}, sf::Color(255, 255, 255, 255)},
 };
 
@@ -313,7 +314,8 @@ void drawProjectiles(float dt)
             sf::Vector2f tail(p.x, p.y);
             kv::moveInDirection(tail.x, tail.y, kv::radians(p.angle), -p.height * 0.5f);
             const sf::Vector2f size(p.puffWidth, p.puffHeight);
-            spawnSmoke(&tail, &still, &size, &p.puffColour, 0.3f, 1.0f, 0.25f);
+            const sf::Color colour = toSfColor(p.puffColour);
+            spawnSmoke(&tail, &still, &size, &colour, 0.3f, 1.0f, 0.25f);
             p.puffTimer = 0.0f;
         }
     }

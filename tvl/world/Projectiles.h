@@ -6,9 +6,9 @@
 // frame loop turns into sounds and packets. Positions in world pixels, angles in radians
 // (0 = up, clockwise), speeds in pixels per second. Main thread only.
 #include "graphics/Lights.h"
+#include "world/Colour.h"
 #include "world/SoundNumber.h"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -41,7 +41,7 @@ struct Projectile {
     float width = 0.0f, height = 0.0f; // the image's size x scale: the hit box
     bool smokeTrail = false;
     float puffWidth = 0.0f, puffHeight = 0.0f;
-    sf::Color puffColour;
+    Colour puffColour;
     float puffTimer = 0.0f; // seconds since the last puff
     int32_t targetId = -1;  // the missile's target player, -1 none
     float x = 0.0f, y = 0.0f;

@@ -5,7 +5,8 @@
 
 namespace tvl {
 
-constexpr sf::Color toSfColor(Colour c) { return sf::Color(c.r, c.g, c.b, c.a); }
-constexpr Colour toColour(sf::Color c) { return Colour(c.r, c.g, c.b, c.a); }
+// Not constexpr: SFML 2.5's colour has no constexpr constructor.
+inline sf::Color toSfColor(Colour c) { return sf::Color(c.r, c.g, c.b, c.a); }
+inline Colour toColour(sf::Color c) { return Colour(c.r, c.g, c.b, c.a); }
 
 } // namespace tvl

@@ -13,6 +13,7 @@
 #include "world/Images.h"
 #include "world/Items.h"
 #include "world/Player.h"
+#include "world/SfColour.h"
 #include "world/ShaderParams.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -240,7 +241,7 @@ void drawPlayers(float dt)
                          {.shadowDistance = worldShadowDistance,
                           .objectId = player->playerId,
                           .sideColourSwap = true,
-                          .sideColour = player->colour});
+                          .sideColour = toSfColor(player->colour)});
         const LightPlacement beam = vehicleLightPlacement(position, player->angle, player->radius);
         kv::LightSource& light = vehicleLight(player->isComputer);
         // The glow is added over the vehicle itself; in daylight at full strength it would paint

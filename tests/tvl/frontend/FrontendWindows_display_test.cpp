@@ -192,8 +192,8 @@ TEST_F(FrontendWindows, GameOverNamesTheWinnerAndClosesOnItsKey)
 {
     ASSERT_NO_FATAL_FAILURE(startImGui());
     tvl::game.roundSettings.tokensCount = 25;
-    tvl::addPlayer(sf::Color::Red, "Winner", true)->tokens = 25;
-    tvl::addPlayer(sf::Color::Blue, "Local", false)->tokens = 25;
+    tvl::addPlayer(tvl::Colour(255, 0, 0), "Winner", true)->tokens = 25;
+    tvl::addPlayer(tvl::Colour(0, 0, 255), "Local", false)->tokens = 25;
     tvl::game.localPlayerIndex = 1;
     bool green = false;
     std::string logged;

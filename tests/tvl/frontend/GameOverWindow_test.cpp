@@ -29,7 +29,7 @@ TEST(GameOverWindow, RowsMarkTheLocalPlayerAndRankByTokens)
     const char* names[] = {"Ann", "Bob", "Cid", "Dee"};
     const int32_t tokens[] = {10, 25, 4, 25};
     for (int i = 0; i < 4; ++i)
-        tvl::addPlayer(sf::Color::Red, names[i], i != 2)->tokens = tokens[i];
+        tvl::addPlayer(tvl::Colour(255, 0, 0), names[i], i != 2)->tokens = tokens[i];
     tvl::game.localPlayerIndex = 2;
 
     std::vector<tvl::GameOverRow> rows = tvl::gameOverRows();

@@ -28,7 +28,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(kv::test::openWidgetWindow());
         gametest::resetGameState();
         gameSettings.playerName = "Joiner";
-        gameSettings.playerColour = sf::Color(1, 2, 3);
+        gameSettings.playerColour = Colour(1, 2, 3);
         ASSERT_TRUE(server.bind(0, local));
         playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
             playedMap = mapFile;

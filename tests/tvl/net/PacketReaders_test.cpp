@@ -296,11 +296,11 @@ TEST(PacketReaders, ReadWhatTheBuildersWrite)
         packet >> type;
         return packet;
     };
-    sf::Packet request = body(makeConnectRequest({"Ann", sf::Color(1, 2, 3)}));
+    sf::Packet request = body(makeConnectRequest({"Ann", Colour(1, 2, 3)}));
     const auto r = readConnectRequest(request);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->name, "Ann");
-    EXPECT_EQ(r->colour, sf::Color(1, 2, 3, 255));
+    EXPECT_EQ(r->colour, Colour(1, 2, 3, 255));
 
     sf::Packet fire = body(makeFireWeapon({WeaponType::Missile, {1.0f, 2.0f}, 90.0f, {-1.0f, 0.5f}, 7}));
     const auto f = readFireWeapon(fire, area);

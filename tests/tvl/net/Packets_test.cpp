@@ -182,7 +182,7 @@ TEST_F(SendPathTest, NoAddressOrNoTransportSendsNothing)
 TEST_F(SendPathTest, BuiltPacketsHaveTheProtocolsBytes)
 {
     const Bytes connectRequest = {0, 0, 0, 2, 0, 0, 0, 3, 'A', 'n', 'n', 1, 2, 3};
-    EXPECT_EQ(bytesOf(makeConnectRequest({"Ann", sf::Color(1, 2, 3)})), connectRequest);
+    EXPECT_EQ(bytesOf(makeConnectRequest({"Ann", Colour(1, 2, 3)})), connectRequest);
 
     const Bytes connectAccepted = {0, 0, 0, 4, 0, 0, 0, 5, 'a', '.', 'm', 'a', 'p',
                                    0, 0, 0, 25, 0, 0, 0, 1, 0, 0, 0, 2};

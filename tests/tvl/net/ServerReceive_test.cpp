@@ -15,7 +15,7 @@ class ServerReceiveTest : public NetTest {
 protected:
     sf::Packet joinRequest(const std::string& name) const
     {
-        return makeConnectRequest({name, sf::Color(10, 20, 30)});
+        return makeConnectRequest({name, Colour(10, 20, 30)});
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(ServerReceiveTest, ANewcomerHearsTheGameInJoinOrder)
     ASSERT_EQ(game.players.size(), 4u);
     const Player& newcomer = *game.players.back();
     EXPECT_EQ(newcomer.name, "New");
-    EXPECT_EQ(newcomer.colour, sf::Color(10, 20, 30));
+    EXPECT_EQ(newcomer.colour, Colour(10, 20, 30));
     EXPECT_EQ(newcomer.netTag, 3u);
     EXPECT_EQ(peers[newcomer.playerId].address, (NetAddress{loopback, 2009}));
     EXPECT_LT(log.find("New is connecting"), log.find("New has joined the game")) << log;

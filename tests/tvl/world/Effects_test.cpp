@@ -275,7 +275,7 @@ TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
             EXPECT_EQ(e.vx, 1.0f);
             EXPECT_EQ(e.debrisSize, sf::Vector2f(4.0f, 4.0f));
             EXPECT_EQ(e.debrisMaxSize, sf::Vector2f(400.0f, 400.0f));
-            EXPECT_EQ(e.debrisColour, sf::Color(250, 75, 25, 255));
+            EXPECT_EQ(e.debrisColour, Colour(250, 75, 25, 255));
             EXPECT_EQ(e.debrisGrowthRate, 800.0f);
             EXPECT_EQ(e.debrisAlphaScale, 0.5f);
         }

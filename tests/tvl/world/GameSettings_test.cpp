@@ -94,12 +94,47 @@ TEST(GameSettings, ValuesAreReadAndBroughtIntoRange)
         {"[user]\nplayerName=", [](auto& s) { return s.playerName.empty(); }, "present empty name"},
         {"[user]\nother=1", [](auto& s) { return s.playerName == "Player"; }, "absent name"},
         {"[user]\nplayerColour=1,2,3,4",
-         [](auto& s) { return s.playerColour == sf::Color(1, 2, 3, 4); }, "colour"},
+         [](auto& s) { return s.playerColour == tvl::Colour(1, 2, 3, 4); }, "colour"},
         {"[NETWORK]\nSERVERMAP=Forest.map\n[Video]\nRenderScale=3",
          [](auto& s) { return s.serverMap == "Forest.map" && s.renderScale == 3.0f; }, "case"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(c.check(readFrom(c.text))) << c.what;
+}
+
+// The settings keep their own colour value: each of the file's forms must reach it with all
+// four channels, and the writer must put every channel back, alpha too.
+TEST(GameSettings, ColoursKeepEveryChannelBetweenFileAndSettings)
+{
+    using tvl::Colour;
+    struct Case {
+        const char* text;
+        Colour player, ai;
+    };
+    const Colour defaultPlayer(120, 120, 120, 255), defaultAi(135, 87, 51, 255);
+    const Case cases[] = {
+        {"[user]\nplayerColour=1,2,3,4\naiColour=250,251,252,0", {1, 2, 3, 4}, {250, 251, 252, 0}},
+        {"[user]\nplayerColour=10,20,30", {10, 20, 30, 255}, defaultAi},
+        {"[user]\nplayerColour=#0A0B0C0D\naiColour=#FF8001", {10, 11, 12, 13}, {255, 128, 1, 255}},
+        {"[user]\nplayerColour.r=5\nplayerColour.g=6\nplayerColour.b=7\nplayerColour.a=8", {5, 6, 7, 8},
+         defaultAi},
+        {"[user]\nplayerColour=1,2\naiColour=", defaultPlayer, defaultAi},
+        {"[user]\nother=1", defaultPlayer, defaultAi},
+    };
+    for (const Case& c : cases) {
+        const tvl::GameSettings s = readFrom(c.text);
+        EXPECT_EQ(s.playerColour, c.player) << c.text;
+        EXPECT_EQ(s.aiColour, c.ai) << c.text;
+    }
+
+    tvl::GameSettings s;
+    s.playerColour = Colour(9, 8, 7, 6);
+    s.aiColour = Colour(0, 255, 1, 0);
+    kv::IniFile ini;
+    tvl::writeGameSettings(ini, s);
+    ini.setSection("user");
+    EXPECT_EQ(ini.getValue("playerColour"), "9,8,7,6");
+    EXPECT_EQ(ini.getValue("aiColour"), "0,255,1,0");
 }
 
 TEST(GameSettings, SaveThenLoadGivesTheSameValues)
@@ -116,8 +151,8 @@ TEST(GameSettings, SaveThenLoadGivesTheSameValues)
     s.ambientSoundsGain = 0.1f;
     s.invertMouseWheel = true;
     s.playerName = " Spaced = name";
-    s.playerColour = sf::Color(9, 8, 7, 6);
-    s.aiColour = sf::Color(255, 0, 128, 255);
+    s.playerColour = tvl::Colour(9, 8, 7, 6);
+    s.aiColour = tvl::Colour(255, 0, 128, 255);
     s.localServerPort = 12345;
     s.maxNetPlayers = 3;
     s.serverMap = "Sub\\Island.map";

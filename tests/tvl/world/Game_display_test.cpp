@@ -34,20 +34,20 @@ TEST_F(GameTest, AddPlayerRefusesTheNinthAndNumbersFrom501)
 {
     gameImageSizes.ship = {40.0f, 64.0f};
     for (int i = 0; i < 8; ++i) {
-        auto p = addPlayer(sf::Color(1, 2, 3), "P" + std::to_string(i), i == 1);
+        auto p = addPlayer(Colour(1, 2, 3), "P" + std::to_string(i), i == 1);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->playerId, 501 + i);
         EXPECT_EQ(p->radius, 32.0f);
         EXPECT_EQ(p->tokens, 0);
         EXPECT_EQ(p->isComputer, i == 1);
     }
-    EXPECT_EQ(addPlayer(sf::Color::Red, "Ninth", false), nullptr);
+    EXPECT_EQ(addPlayer(Colour(255, 0, 0), "Ninth", false), nullptr);
     EXPECT_EQ(game.players.size(), 8u);
     EXPECT_EQ(game.players.back()->name, "P7");
 
     // The counter outlives the list: the next game goes on from 509.
     clearPlayers();
-    EXPECT_EQ(addPlayer(sf::Color::Red, "Again", false)->playerId, 509);
+    EXPECT_EQ(addPlayer(Colour(255, 0, 0), "Again", false)->playerId, 509);
 }
 
 TEST_F(GameTest, AddPlayerSkipsIdsInUse)
@@ -56,8 +56,8 @@ TEST_F(GameTest, AddPlayerSkipsIdsInUse)
     auto kept = std::make_shared<Player>();
     kept->playerId = 502;
     game.players.push_back(kept);
-    EXPECT_EQ(addPlayer(sf::Color::Red, "A", false)->playerId, 501);
-    EXPECT_EQ(addPlayer(sf::Color::Red, "B", false)->playerId, 503);
+    EXPECT_EQ(addPlayer(Colour(255, 0, 0), "A", false)->playerId, 501);
+    EXPECT_EQ(addPlayer(Colour(255, 0, 0), "B", false)->playerId, 503);
 }
 
 TEST_F(GameTest, PlayerIdsWrapAfter999ToZero)
@@ -66,7 +66,7 @@ TEST_F(GameTest, PlayerIdsWrapAfter999ToZero)
     for (int added = 1; added <= 501; ++added) {
         if (game.players.size() == 8)
             clearPlayers();
-        id = addPlayer(sf::Color::Red, "P", false)->playerId;
+        id = addPlayer(Colour(255, 0, 0), "P", false)->playerId;
         if (added == 499) {
             EXPECT_EQ(id, 999);
         }
@@ -80,9 +80,9 @@ TEST_F(GameTest, PlayerIdsWrapAfter999ToZero)
 TEST_F(GameTest, WinCheckAnnouncesEveryWinnerOfTheFrameInListOrder)
 {
     game.roundSettings.tokensCount = 3;
-    auto a = addPlayer(sf::Color::Red, "A", false);
-    auto b = addPlayer(sf::Color::Blue, "B", true);
-    auto c = addPlayer(sf::Color::Green, "C", false);
+    auto a = addPlayer(Colour(255, 0, 0), "A", false);
+    auto b = addPlayer(Colour(0, 0, 255), "B", true);
+    auto c = addPlayer(Colour(0, 255, 0), "C", false);
     a->tokens = 3;
     b->tokens = 2;
     c->tokens = 4;
@@ -98,7 +98,7 @@ TEST_F(GameTest, WinCheckAnnouncesEveryWinnerOfTheFrameInListOrder)
                   announced.push_back(index);
                   if (names.size() == 1) {
                       erasePlayer(0);
-                      addPlayer(sf::Color::White, "Joined", false);
+                      addPlayer(Colour(255, 255, 255), "Joined", false);
                   }
               }),
               2);
@@ -118,7 +118,7 @@ TEST_F(GameTest, CameraFollowsTheLocalPlayerAndStaysOnTheMap)
     const float savedScale = worldView.worldRenderScale;
     worldView.pixelSize = {1280, 720};
     worldView.worldRenderScale = 2.0f; // 640 x 360 world pixels in view
-    auto p = addPlayer(sf::Color::Red, "Me", false);
+    auto p = addPlayer(Colour(255, 0, 0), "Me", false);
     game.localPlayerIndex = 0;
 
     struct Case {
@@ -148,7 +148,7 @@ TEST_F(GameTest, CameraFollowsTheLocalPlayerAndStaysOnTheMap)
 TEST_F(GameTest, WheelWithoutControlPicksItems)
 {
     gameSettings = GameSettings();
-    auto p = addPlayer(sf::Color::Red, "Me", false);
+    auto p = addPlayer(Colour(255, 0, 0), "Me", false);
     game.localPlayerIndex = 0;
     p->itemCounts[Bomb] = 1;
     p->currentItem = Nitro;

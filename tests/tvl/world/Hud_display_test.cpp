@@ -69,8 +69,8 @@ void save(const sf::Image& frame, const std::string& name)
 void stageGame()
 {
     using namespace tvl;
-    addPlayer(sf::Color(230, 60, 200), "Computer 2", true);
-    addPlayer(sf::Color(60, 220, 240), "Computer 3", true);
+    addPlayer(Colour(230, 60, 200), "Computer 2", true);
+    addPlayer(Colour(60, 220, 240), "Computer 3", true);
     ASSERT_EQ(game.players.size(), 4u);
     for (size_t i = 0; i < game.players.size(); i++)
         game.players[i]->tokens = int(i) * 3;

@@ -2,6 +2,8 @@
 
 #include "world/GameState.h"
 
+#include <SFML/Graphics/Rect.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -301,7 +303,7 @@ TEST_F(PhysicsTest, DebugQueryFindsFixturesInTheView)
     Driver driver;
     ASSERT_TRUE(createVehicleBody(driver, 320.0f, 240.0f, 0.0f, 32.0f, 48.0f));
     struct Case {
-        sf::FloatRect view;
+        WorldRect view;
         int vehicles, walls;
     } cases[] = {
         {{200.0f, 150.0f, 240.0f, 180.0f}, 1, 0},

@@ -99,7 +99,7 @@ TEST_F(WorldSpritesDisplay, VehiclesTakeTheirTeamColourThroughTheMaskWithAShadow
     player->x = 64;
     player->y = 64;
     player->radius = 16;
-    player->colour = sf::Color(255, 0, 0, 255);
+    player->colour = tvl::Colour(255, 0, 0, 255);
     player->playerId = 501;
     tvl::game.players.push_back(player);
     tvl::shipImageNumber = car;
