@@ -3,6 +3,7 @@
 #include "core/Framework.h"
 #include "world/Images.h"
 #include "world/Map.h"
+#include "world/MapLoader.h"
 #include "world/Tileset.h"
 
 #include <algorithm>

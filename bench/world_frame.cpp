@@ -12,6 +12,7 @@
 #include "graphics/Shaders.h"
 #include "world/GameAssets.h"
 #include "world/Map.h"
+#include "world/MapLoader.h"
 #include "world/MapWriter.h"
 #include "world/Tileset.h"
 #include "world/WorldView.h"

@@ -223,14 +223,14 @@ void drawPuffs(List& puffs, kv::VertexArray& triangles, const sf::Texture& textu
     drawQuads(triangles, texture);
 }
 
-sf::Vector2f wind()
-{
-    return *getWindVector();
-}
-
 float programSeconds()
 {
     return kv::programClock.getElapsedTime().asSeconds();
+}
+
+sf::Vector2f wind()
+{
+    return *getWindVector(programSeconds());
 }
 
 // The counts are recounted in place: clearing the map would free and make its nodes every frame.

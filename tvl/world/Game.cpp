@@ -29,6 +29,7 @@
 #include "world/Hud.h"
 #include "world/Images.h"
 #include "world/Map.h"
+#include "world/MapLoader.h"
 #include "world/Physics.h"
 #include "world/PhysicsDebugDraw.h"
 #include "world/Player.h"

@@ -1,17 +1,13 @@
 #include "world/Map.h"
 
 #include "core/Angle.h"
-#include "core/Framework.h"
 #include "core/Hash.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "platform/FileSystem.h"
-#include "world/Images.h"
 #include "world/MapFile.h"
-#include "world/Minimap.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace tvl {
 
@@ -36,22 +32,9 @@ std::string lastPathComponent(const std::string& path)
     return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
-// Plain ground (0) becomes one of its five variants; now and then a sheep grazes there.
-void applyTileVariants()
+int imageNumberOf(const MapImageLookup& images, const std::string& name)
 {
-    bool sheep = getImageNumber("Sheep.png", false) != 0;
-    for (int32_t y = 0; y < mapHeight; y++)
-        for (int32_t x = 0; x < mapWidth; x++) {
-            uint16_t& tile = mapTiles[std::size_t(y) * mapWidth + x];
-            if (tile != 0)
-                continue;
-            tile = uint16_t(std::rand() % 5);
-            if (sheep && std::rand() % 5000 == 0) {
-                sf::Vector2f position(float(16 * x + 8), float(16 * y + 8));
-                float angle = float(std::rand() % 360) * kv::degreesToRadians;
-                addMapSprite("Sheep", &position, &angle, true);
-            }
-        }
+    return images.imageNumber ? images.imageNumber(name) : 0;
 }
 
 } // namespace
@@ -86,7 +69,24 @@ void unloadMap()
     currentMapFile.clear();
 }
 
-bool loadMap(const std::string& mapFile)
+void decorateMap(kv::Pcg32& random, const MapImageLookup& images)
+{
+    bool sheep = imageNumberOf(images, "Sheep.png") != 0;
+    for (int32_t y = 0; y < mapHeight; y++)
+        for (int32_t x = 0; x < mapWidth; x++) {
+            uint16_t& tile = mapTiles[std::size_t(y) * mapWidth + x];
+            if (tile != 0)
+                continue;
+            tile = uint16_t(random.next() % 5);
+            if (sheep && random.next() % 5000 == 0) {
+                sf::Vector2f position(float(16 * x + 8), float(16 * y + 8));
+                float angle = float(random.next() % 360) * kv::degreesToRadians;
+                addMapSprite("Sheep", &position, &angle, true, images);
+            }
+        }
+}
+
+bool loadMapState(const std::string& mapFile, const MapImageLookup& images)
 {
     // The name may come from the network: it must stay inside the maps folder.
     if (!isSafeMapFileName(mapFile)) {
@@ -120,12 +120,14 @@ bool loadMap(const std::string& mapFile)
     for (const MapFileSprite& sprite : data.sprites) {
         sf::Vector2f position(sprite.x, sprite.y);
         float angle = sprite.angleDegrees * kv::degreesToRadians;
-        addMapSprite(sprite.typeName, &position, &angle, false);
+        addMapSprite(sprite.typeName, &position, &angle, false, images);
     }
     currentMapFile = mapFile;
-    applyTileVariants();
-    buildMinimap();
     mapNoiseSeed = kv::hashName(lastPathComponent(mapFile));
+    // Seeded by the file's name, not by the run: a network game's machines must agree.
+    kv::Pcg32 random;
+    random.seed(mapNoiseSeed, uint64_t(mapNoiseSeed) + 12);
+    decorateMap(random, images);
     return true;
 }
 
@@ -153,14 +155,14 @@ sf::Vector2u readMapSize(const std::string& mapFile)
 }
 
 void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
-                  const float* angleRadians, bool atFront)
+                  const float* angleRadians, bool atFront, const MapImageLookup& images)
 {
-    int index = getImageNumber(typeName, false);
+    int index = imageNumberOf(images, typeName);
     if (index == 0) {
         kv::printError("addMapSprite: No such sprite type " + typeName);
         return;
     }
-    if (index < 1 || index >= imageCount) {
+    if (index < 1 || index >= images.imageCount) {
         kv::printError("addMapSprite: No such sprite index " + std::to_string(index));
         return;
     }
@@ -197,13 +199,12 @@ const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position)
     return tileMaterialAt(&tile);
 }
 
-const sf::Vector2f* getWindVector()
+const sf::Vector2f* getWindVector(float now)
 {
     static bool computed = false;
     static float computedAt = 0;
     static float computedSpeed = 0;
     static float computedDirection = 0;
-    float now = kv::programClock.getElapsedTime().asSeconds();
     if (computed && now - computedAt <= 1.0f && computedSpeed == windSpeed &&
         computedDirection == windDirection)
         return &windVector;

@@ -1,11 +1,15 @@
 #pragma once
 // The loaded map: one at a time, loaded by the game at its start from "Base\Maps\" + a file
-// name, with its tiles (16 x 16 world pixels each), its placed sprites and its wind.
-#include "world/Tileset.h"
+// name, with its tiles (16 x 16 world pixels each), its placed sprites and its wind. The
+// game loads it with its pictures through loadMap (MapLoader.h); this is the rules' part,
+// which needs no window.
+#include "core/Random.h"
+#include "world/TileTable.h"
 
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,25 +39,40 @@ extern float windSpeed;            // initially 10
 extern float windDirection;        // radians, initially pi / 4
 extern sf::Vector2f windVector;
 
+// How the map's sprites find their pictures: imageNumber gives the image number of a type name
+// (case and extension ignored), 0 when there is none; numbers 1 .. imageCount - 1 are images.
+// Without an imageNumber no type is known.
+struct MapImageLookup {
+    std::function<int(const std::string& name)> imageNumber;
+    int imageCount = 0;
+};
+
 // Makes "Base\Maps\" + mapFile the current map. The file is read and checked whole before the
 // loaded map is touched: on false the previous map is as it was and mapError says why
 // ("Unable to open <file>", "<file> is not a valid map file", "<file> is truncated", or
 // "<file> is not a valid map file name" for a name with a ".." component, an absolute path,
-// a drive letter or a NUL; sub-folders are fine). On success plain ground tiles (0) become
-// one of the variants 0..4, a sheep may stand on a ground cell when a "Sheep" image exists,
-// the minimap is rebuilt and mapNoiseSeed set. Prints nothing but the sprite errors of
-// addMapSprite.
-bool loadMap(const std::string& mapFile);
+// a drive letter or a NUL; sub-folders are fine). On success the sprites are placed through
+// images, mapNoiseSeed is set and the map decorated (decorateMap) from a generator seeded
+// with it, so every machine that loads a file of the same name gets the same map. Prints
+// nothing but the sprite errors of addMapSprite.
+bool loadMapState(const std::string& mapFile, const MapImageLookup& images);
+
+// Plain ground tiles (0) of the loaded map become one of the variants 0..4, each equally
+// likely; when images has a "Sheep" image, one ground cell in 5000 on average gets a sheep at
+// its centre, turned a whole number of degrees, before all other sprites. Every draw comes
+// from random, row by row from the top: one generator state gives one decoration.
+void decorateMap(kv::Pcg32& random, const MapImageLookup& images);
 
 // The size in tiles from the header alone; {0, 0} with a warning ("Unable to open map file:
 // <path>" or "<file> is not a valid map file") when the file cannot be used.
 sf::Vector2u readMapSize(const std::string& mapFile);
 
-// Places a sprite of the image typeName (case and extension ignored) with angle and target
-// angle from angleRadians: appended, or before all others with atFront. An unknown type
-// prints "addMapSprite: No such sprite type <name>" and adds nothing.
+// Places a sprite of the image typeName (looked up in images) with angle and target angle
+// from angleRadians: appended, or before all others with atFront. An unknown type prints
+// "addMapSprite: No such sprite type <name>", a number outside the images "addMapSprite: No
+// such sprite index <n>", and adds nothing.
 void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
-                  const float* angleRadians, bool atFront);
+                  const float* angleRadians, bool atFront, const MapImageLookup& images);
 
 // The material of a tile; material 0 outside the map or for a tile index outside 0..1023
 // (read as signed 16 bits). Never null.
@@ -62,8 +81,9 @@ const TileMaterial* tileMaterialAt(const sf::Vector2i* tile);
 const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position);
 
 // (-sin a, cos a) x windSpeed for a = windDirection; recomputed when speed or direction
-// changed and at least once a second.
-const sf::Vector2f* getWindVector();
+// changed and when now (seconds on the caller's steady clock) is more than a second past the
+// last computation.
+const sf::Vector2f* getWindVector(float now);
 
 // Frees the tile grid and the map sprites and forgets the current map file.
 void unloadMap();

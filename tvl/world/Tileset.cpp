@@ -6,17 +6,11 @@
 #include "core/StringUtils.h"
 #include "platform/FileSystem.h"
 
-
 namespace tvl {
 
 kv::LazyObject<sf::Texture> tilesetTexture;
 sf::IntRect tileRects[tileCount];
 sf::Color tileMinimapColours[tileCount];
-uint8_t tileKinds[tileCount];
-uint32_t tileMaterialIndex[tileCount];
-uint32_t tileSpecials[tileCount];
-TileMaterial tileMaterials[maxTileMaterials];
-int32_t tileMaterialCount = 0;
 kv::LazyObject<std::map<uint32_t, sf::Texture>> conveyorTextures;
 std::string tilesetError;
 
@@ -138,19 +132,6 @@ bool loadTileset(const std::string& path)
         texture.setSmooth(true);
     }
     return true;
-}
-
-TileSpecial tileSpecialFromName(const std::string& name)
-{
-    if (name == "ConveyorUp")
-        return ConveyorUp;
-    if (name == "ConveyorDown")
-        return ConveyorDown;
-    if (name == "ConveyorLeft")
-        return ConveyorLeft;
-    if (name == "ConveyorRight")
-        return ConveyorRight;
-    return TileSpecialNone;
 }
 
 void loadTileMaterials(const std::string& path)

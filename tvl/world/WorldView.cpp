@@ -158,8 +158,9 @@ void drawFog()
         shaderParams::set(fog, U::lightColour, view.gameLightColour);
         shaderParams::set(fog, U::fogColour, view.gameFogColour);
         shaderParams::set(fog, U::fogDensity, view.gameFogDensity);
-        shaderParams::set(fog, U::windVector, *getWindVector());
-        shaderParams::set(fog, U::time, kv::programClock.getElapsedTime().asSeconds());
+        const float now = kv::programClock.getElapsedTime().asSeconds();
+        shaderParams::set(fog, U::windVector, *getWindVector(now));
+        shaderParams::set(fog, U::time, now);
     }
     fogRect->setPosition(0, 0);
     fogRect->setSize(size);

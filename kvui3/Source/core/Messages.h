@@ -1,6 +1,8 @@
 #pragma once
 // The message list: short lines shown for about ten seconds at the lower left of the screen
 // and echoed to a sink (the console). Warnings and errors carry their prefix only on the way to the log.
+#include "core/MessagePrint.h"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Text.hpp>
 
@@ -36,10 +38,7 @@ extern MessageSink messageSink;
 // entries stay. Nothing is shown while the window is closed.
 void printMessage(const std::string& text, const sf::Color& colour = messageDefaultColour,
                   bool singleLine = false);
-// The text alone in the theme's warning / error colour, and "Warning: " / "Error: " + text in
-// the log (also while no window is open).
-void printWarning(const std::string& text);
-void printError(const std::string& text);
+// printWarning and printError are in MessagePrint.h.
 
 // Recolours the newest entry, and the sink's newest line when it holds the same text.
 void setLastMessageColour(const sf::Color& colour);

@@ -2,8 +2,10 @@
 #include "support/TempDir.h"
 #include "world/Images.h"
 #include "world/Map.h"
+#include "world/MapLoader.h"
 #include "world/MapWriter.h"
 #include "world/Minimap.h"
+#include "world/Tileset.h"
 
 #include <gtest/gtest.h>
 
@@ -260,13 +262,31 @@ TEST(MapWind, FollowsSpeedAndDirectionAtOnce)
 {
     tvl::windDirection = 0;
     tvl::windSpeed = 3;
-    EXPECT_EQ(*tvl::getWindVector(), sf::Vector2f(0, 3));
+    EXPECT_EQ(*tvl::getWindVector(10.0f), sf::Vector2f(0, 3));
     tvl::windSpeed = 5;
-    EXPECT_EQ(*tvl::getWindVector(), sf::Vector2f(0, 5));
+    EXPECT_EQ(*tvl::getWindVector(10.0f), sf::Vector2f(0, 5));
     tvl::windDirection = -1.5707964f; // a quarter turn back: wind towards +x
-    sf::Vector2f w = *tvl::getWindVector();
+    sf::Vector2f w = *tvl::getWindVector(10.0f);
     EXPECT_NEAR(w.x, 5.0f, 1e-5);
     EXPECT_NEAR(w.y, 0.0f, 1e-5);
+}
+
+TEST(MapWind, KeptForASecondOfTheGivenTime)
+{
+    tvl::windDirection = 0;
+    tvl::windSpeed = 2;
+    EXPECT_EQ(*tvl::getWindVector(100.0f), sf::Vector2f(0, 2));
+    tvl::windVector = sf::Vector2f(9, 9); // stands out if the cache is kept
+    struct Case {
+        float now;
+        sf::Vector2f wind;
+    };
+    const Case cases[] = {
+        {100.5f, {9, 9}}, {101.0f, {9, 9}}, {50.0f, {9, 9}} /* an earlier time keeps it too */,
+        {101.25f, {0, 2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(*tvl::getWindVector(c.now), c.wind) << c.now;
 }
 
 TEST(MapWriter, RefusesWhatTheFormatCannotHold)

@@ -4,6 +4,7 @@
 #include "graphics/Shaders.h"
 #include "world/GameAssets.h"
 #include "world/Map.h"
+#include "world/MapLoader.h"
 #include "world/ShaderParams.h"
 #include "world/MapWriter.h"
 #include "world/Tileset.h"

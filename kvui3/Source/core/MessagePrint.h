@@ -1,0 +1,13 @@
+#pragma once
+// The message list's warning and error lines, for code that draws nothing and so must not see
+// the list's SFML types (the list itself is Messages.h).
+#include <string>
+
+namespace kv {
+
+// The text alone in the theme's warning / error colour, and "Warning: " / "Error: " + text in
+// the log (also while no window is open).
+void printWarning(const std::string& text);
+void printError(const std::string& text);
+
+} // namespace kv
