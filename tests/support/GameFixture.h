@@ -29,6 +29,8 @@ inline void resetGameState()
     resetIdCountersForTests();
     gameSettings = GameSettings();
     gameImageSizes = GameImageSizes();
+    for (WeaponAssetValues& values : weaponAssetValues)
+        values = WeaponAssetValues();
     kv::hints.clear();
     kv::messageList.clear();
     useMap(100, 100);

@@ -7,6 +7,7 @@
 #include "world/Images.h"
 #include "world/Physics.h"
 #include "world/Player.h"
+#include "world/ProjectileAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ constexpr float right = pi * 0.5f; // the heading toward +x
 const sf::Vector2f still(0.0f, 0.0f);
 
 // A game with the three projectile images (pulse 12 x 32, drone pulse 10 x 24, missile
-// 20 x 60) and no window.
+// 20 x 60), the shots' hit boxes made from them, and no window.
 class ProjectilesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +39,7 @@ protected:
         energyPulseImageNumber = 1;
         dronePulseImageNumber = 2;
         missileImageNumber = 3;
+        loadProjectileAssets();
     }
     void TearDown() override
     {
@@ -62,7 +64,7 @@ protected:
     static Projectile* fire(WeaponType type, sf::Vector2f origin, float angle, int16_t owner,
                             int16_t target = -1, int id = -1, sf::Vector2f inherited = {})
     {
-        return fireWeapon(type, &origin, &angle, owner, target, id, &inherited);
+        return fireWeapon(type, {origin, angle, owner, target, id, inherited});
     }
 
     static std::vector<GameEventType> eventTypes()
@@ -95,15 +97,16 @@ TEST_F(ProjectilesTest, EachWeaponIsMadeFromItsTable)
     struct Case {
         WeaponType type;
         int image;
-        float width, height, speed, lifetime;
+        float scale, width, height, speed, lifetime;
         bool smoke;
         sf::Vector2f puff, lightHalf;
         sf::Color light;
     };
+    // lightHalf (0, 0): the image's own size.
     const Case cases[] = {
-        {WeaponType::PulseCannon, 1, 12.0f, 32.0f, 1000.0f, 7.5f, false, {0, 0}, {64, 64}, sf::Color(255, 255, 0)},
-        {WeaponType::DronePulse, 2, 7.5f, 18.0f, 1000.0f, 7.5f, false, {0, 0}, {32, 32}, sf::Color(255, 0, 0)},
-        {WeaponType::Missile, 3, 10.0f, 30.0f, 500.0f, 12.0f, true, {4, 4}, {20, 60}, sf::Color(255, 255, 255)},
+        {WeaponType::PulseCannon, 1, 1.0f, 12.0f, 32.0f, 1000.0f, 7.5f, false, {0, 0}, {64, 64}, sf::Color(255, 255, 0)},
+        {WeaponType::DronePulse, 2, 0.75f, 7.5f, 18.0f, 1000.0f, 7.5f, false, {0, 0}, {32, 32}, sf::Color(255, 0, 0)},
+        {WeaponType::Missile, 3, 0.5f, 10.0f, 30.0f, 500.0f, 12.0f, true, {4, 4}, {0, 0}, sf::Color(255, 255, 255)},
     };
     add(1, 500.0f, 500.0f);
     add(2, 3000.0f, 500.0f);
@@ -111,19 +114,19 @@ TEST_F(ProjectilesTest, EachWeaponIsMadeFromItsTable)
         SCOPED_TRACE(static_cast<int>(c.type));
         const Projectile* p = fire(c.type, {100.0f, 200.0f}, right, 1, 2);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->image, c.image);
+        const ProjectileLook& look = projectileLook(c.type);
+        EXPECT_EQ(*look.image, c.image);
+        EXPECT_EQ(look.scale, c.scale);
         EXPECT_FLOAT_EQ(p->width, c.width);
         EXPECT_FLOAT_EQ(p->height, c.height);
         EXPECT_NEAR(p->vx, c.speed, 1e-3f);
         EXPECT_NEAR(p->vy, 0.0f, 1e-3f);
         EXPECT_EQ(p->vx, p->baseVx);
         EXPECT_FLOAT_EQ(p->lifetime, c.lifetime);
-        EXPECT_EQ(p->smokeTrail, c.smoke);
-        EXPECT_EQ(sf::Vector2f(p->puffWidth, p->puffHeight), c.puff);
-        EXPECT_TRUE(p->light.enabled && p->light.glowByDay && p->light.visible);
-        EXPECT_EQ(sf::Vector2f(p->light.halfWidth, p->light.halfHeight), c.lightHalf);
-        EXPECT_EQ(p->light.colour, c.light);
-        EXPECT_EQ(p->light.quad.getVertexCount(), 4u);
+        EXPECT_EQ(look.smokeTrail, c.smoke);
+        EXPECT_EQ(look.puffSize, c.puff);
+        EXPECT_EQ(look.lightHalfSize, c.lightHalf);
+        EXPECT_EQ(look.lightColour, c.light);
         EXPECT_EQ(sf::Vector2f(p->x, p->y), sf::Vector2f(100.0f, 200.0f));
         EXPECT_EQ(p->ownerId, 1);
     }
