@@ -134,6 +134,61 @@ TEST_F(ProjectilesTest, EachWeaponIsMadeFromItsTable)
     EXPECT_EQ(game.projectiles[1].id, game.projectiles[0].id + 1);
 }
 
+// The rules report each kind's sounds from the values the assets filled: the fire sound for
+// this machine alone, the hit sound with its name for a server's clients.
+TEST_F(ProjectilesTest, ShotsSoundAsTheirKindSays)
+{
+    for (int i = 0; i < weaponTypeCount; ++i) {
+        SCOPED_TRACE(i);
+        SetUp();
+        for (int k = 0; k < weaponTypeCount; ++k)
+            weaponAssetValues[k] = {12.0f, 32.0f, 40 + k, 50 + k, 60u + static_cast<uint32_t>(k)};
+        add(1, 0.0f, 0.0f);
+        add(2, 1000.0f, 1000.0f, true);
+        ASSERT_NE(fire(static_cast<WeaponType>(i), {990.0f, 1000.0f}, right, 1, 2), nullptr);
+        ASSERT_EQ(eventTypes(), (std::vector<GameEventType>{GameEventType::Sound, GameEventType::WeaponFired}));
+        EXPECT_EQ(game.events[0].sound, 40 + i);
+        EXPECT_EQ(game.events[0].soundName, 0u);
+        EXPECT_EQ(sf::Vector2f(game.events[0].x, game.events[0].y), sf::Vector2f(990.0f, 1000.0f));
+        game.events.clear();
+        updateProjectiles(0.001f);
+        ASSERT_TRUE(game.projectiles.empty()) << "the shot hit";
+        ASSERT_FALSE(game.events.empty());
+        EXPECT_EQ(game.events[0].type, GameEventType::Sound);
+        EXPECT_EQ(game.events[0].sound, 50 + i);
+        EXPECT_EQ(game.events[0].soundName, 60u + static_cast<uint32_t>(i));
+        TearDown();
+    }
+}
+
+// loadProjectileAssets gives each kind the hit sound's name as a server's clients look it up.
+TEST_F(ProjectilesTest, TheHitSoundsAreNamedForTheClients)
+{
+    EXPECT_EQ(weaponAssetValues[0].hitSoundName, kv::hashName("Contact\\LaserHit"));
+    EXPECT_EQ(weaponAssetValues[1].hitSoundName, kv::hashName("Contact\\LaserHit"));
+    EXPECT_EQ(weaponAssetValues[2].hitSoundName, kv::hashName("Contact\\MissileHit"));
+}
+
+// The shots' log lines are bounded by the game's own time, whatever the wall clock does.
+TEST_F(ProjectilesTest, TheShotLinesFollowTheGameTime)
+{
+    // Far from any period an earlier test opened.
+    game.time = 5000.0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 8; ++i)
+        fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    game.time += 0.5;
+    fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    game.time += 0.5;
+    fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t fired = 0;
+    for (size_t at = 0; (at = log.find(": Fired pulse cannon ", at)) != std::string::npos; ++at)
+        ++fired;
+    EXPECT_EQ(fired, 6u) << log; // five in the first second of game time, one in the next
+    EXPECT_NE(log.find("(4 lines like the next left out)"), std::string::npos) << log;
+}
+
 TEST_F(ProjectilesTest, PulsesFlyStraightAtTheirSpeed)
 {
     fire(WeaponType::PulseCannon, {100.0f, 1000.0f}, right, 1);
