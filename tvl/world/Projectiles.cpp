@@ -28,8 +28,8 @@ const WeaponSpec weaponSpecs[weaponTypeCount] = {
 
 // For the log: one line a shot made and a hit decided, which the end-to-end runs wait for.
 const char* const weaponNames[weaponTypeCount] = {"pulse cannon", "drone pulse", "missile"};
-// Shots and hits come with the traffic (every machine logs every shot): a few lines a second
-// of game.time of each, with a count of those left out.
+// Shots and hits come with the traffic (every machine logs every shot): a few lines of each
+// a second of game.time, with a count of those left out.
 constexpr uint32_t shotLinesPerSecond = 5;
 kv::RateLimiter shotLines(shotLinesPerSecond, 1.0);
 kv::RateLimiter hitLines(shotLinesPerSecond, 1.0);
