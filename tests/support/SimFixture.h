@@ -28,6 +28,8 @@ inline void resetSimState()
     resetIdCountersForTests();
     gameSettings = GameSettings();
     gameImageSizes = GameImageSizes();
+    for (WeaponAssetValues& values : weaponAssetValues)
+        values = WeaponAssetValues();
     kv::messageList.clear();
     useMap(100, 100);
 }

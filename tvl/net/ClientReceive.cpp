@@ -106,9 +106,12 @@ bool dispatch(PacketType type, sf::Packet& packet)
         break;
     case PacketType::WeaponFired:
         if (const auto v = wire::readWeaponFired(packet, area)) {
-            const float angle = v->angleDegrees * wireRadiansPerDegree;
-            fireWeapon(v->weapon, &v->origin, &angle, static_cast<int16_t>(v->ownerId), v->targetId,
-                       v->projectileId, &v->inherited);
+            fireWeapon(v->weapon, {.origin = v->origin,
+                                   .angle = v->angleDegrees * wireRadiansPerDegree,
+                                   .ownerId = static_cast<int16_t>(v->ownerId),
+                                   .targetId = v->targetId,
+                                   .id = v->projectileId,
+                                   .inherited = v->inherited});
         }
         break;
     case PacketType::ProjectileRemoved:

@@ -176,8 +176,11 @@ void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
         break;
     case PacketType::FireWeapon:
         if (const auto v = wire::readFireWeapon(packet, area)) {
-            const float angle = v->angleDegrees * wireRadiansPerDegree;
-            fireWeapon(v->weapon, &v->origin, &angle, id, v->targetId, -1, &v->inherited);
+            fireWeapon(v->weapon, {.origin = v->origin,
+                                   .angle = v->angleDegrees * wireRadiansPerDegree,
+                                   .ownerId = id,
+                                   .targetId = v->targetId,
+                                   .inherited = v->inherited});
         }
         break;
     case PacketType::DebrisRequest:

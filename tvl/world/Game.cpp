@@ -28,10 +28,12 @@
 #include "world/GameSession.h"
 #include "world/Hud.h"
 #include "world/Images.h"
+#include "world/ItemAssets.h"
 #include "world/Map.h"
 #include "world/MapLoader.h"
 #include "world/Physics.h"
 #include "world/PhysicsDebugDraw.h"
+#include "world/ProjectileDrawing.h"
 #include "world/Player.h"
 #include "world/Projectiles.h"
 #include "world/WorldView.h"
@@ -76,14 +78,6 @@ void applyLighting(const SavedLighting& saved)
     worldView.gameFogColour = saved.fogColour;
     windSpeed = saved.windSpeed;
     windDirection = saved.windDirection;
-}
-
-sf::Vector2f imageSize(int image)
-{
-    if (image < 0 || image >= imageCount)
-        return {0.0f, 0.0f};
-    const ImageRecord& record = (*images)[image];
-    return {static_cast<float>(record.width), static_cast<float>(record.height)};
 }
 
 void readGameImageSizes()
@@ -319,6 +313,7 @@ void updateCursorGrab()
 
 void updateGameWorld(float dt)
 {
+    game.time += dt;
     // The frame's input, read once for the physics steps and the players.
     PlayerInput input = gameFrameInput(kv::input);
     if (!game.paused) {
@@ -363,6 +358,7 @@ void tearDownGame()
 {
     clearEffects();
     clearProjectiles();
+    clearProjectileDrawing();
     game.gameType = NoGame;
     game.pickups.clear();
     destroyPhysicsWorld();

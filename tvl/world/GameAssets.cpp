@@ -9,9 +9,10 @@
 #include "graphics/Textures.h"
 #include "platform/FileSystem.h"
 #include "world/Images.h"
-#include "world/Items.h"
+#include "world/ItemAssets.h"
 #include "world/Map.h"
 #include "world/Particles.h"
+#include "world/ProjectileAssets.h"
 #include "world/Tileset.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -225,6 +226,7 @@ void loadGameAssets(const GraphicsStepRunner& runner)
     energyPulseImageNumber = getImageNumber("EnergyPulse.png", false);
     dronePulseImageNumber = getImageNumber("DronePulse.png", false);
     missileImageNumber = getImageNumber("Missile.png", false);
+    loadProjectileAssets();
     runner(GraphicsStep::shipTexture);
 
     runner(GraphicsStep::textures);

@@ -91,7 +91,8 @@ using GraphicsStepRunner = std::function<void(GraphicsStep)>;
 // sounds) and "base\music.pak", the folder "base\sound", the five well-known sounds (a missing
 // one is reported), "Loaded sounds" in the log; the tile set, the default image, the images
 // folder, Wildlife and Plants, the particle definitions, the item assets; the five well-known
-// images; the effect and UI textures; the four game shaders; the map list.
+// images and the shots' hit boxes and sounds (loadProjectileAssets); the effect and UI
+// textures; the four game shaders; the map list.
 void loadGameAssets();
 // The same with the GL steps handed to runner (tests run the rest for real without a window).
 void loadGameAssets(const GraphicsStepRunner& runner);

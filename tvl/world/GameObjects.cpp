@@ -35,17 +35,6 @@ void placeToken(sf::Vector2f position)
     game.token.y = position.y;
     game.token.angle = 0.0f;
     game.token.present = true;
-    if (game.token.light.enabled) // set up by the first placement
-        return;
-    kv::LightSource& light = game.token.light;
-    light.enabled = true;
-    light.glowByDay = true;
-    light.halfWidth = 256.0f;
-    light.halfHeight = 256.0f;
-    light.colour = sf::Color(64, 64, 255, 192);
-    light.visible = true;
-    light.rotationSpeed = 0.0f;
-    light.buildQuad();
 }
 
 int32_t nextPickupId()

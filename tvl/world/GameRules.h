@@ -28,7 +28,7 @@ constexpr int32_t maxPickupCount = 5000;
 // width - margin, likewise y); on a map narrower than two margins, its middle.
 sf::Vector2f randomMapPosition(float margin);
 
-// Moves the token to position (angle 0, present). The first call also sets up its light.
+// Moves the token to position (angle 0, present).
 void placeToken(sf::Vector2f position);
 
 // The next pickup ID: the counter advances and wraps to 0 beyond 999999.

@@ -3,7 +3,6 @@
 // read, the players, the pickups, the token, the projectiles, the physics
 // world and what the last step did. A new game (and a test) starts from a fresh record:
 // game = GameState{}. Main thread only.
-#include "graphics/Lights.h"
 #include "core/Random.h"
 #include "world/GameEvents.h"
 #include "world/GameSettings.h"
@@ -44,7 +43,6 @@ struct Token {
     bool present = false;
     float x = 0.0f, y = 0.0f; // world pixels
     float angle = 0.0f;       // radians
-    kv::LightSource light;    // set up by the first placeToken
 };
 
 // A generator of the rules' own, started from seed (the framework's seeded modes do the same).
@@ -63,6 +61,9 @@ struct GameState {
     int32_t gameType = NoGame;
     bool paused = false;
     bool gameEnded = false; // the frame loop ends after this frame
+    // Seconds of frames since the game was set up, paused ones too (updateGameWorld adds each
+    // frame's time): the rules' own clock, for what they log at most so often.
+    double time = 0.0;
 
     // What the game was started with; the HUD, the driving model and the game-over window
     // read it.

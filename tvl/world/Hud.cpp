@@ -15,6 +15,7 @@
 #include "world/GameState.h"
 #include "world/HudBatch.h"
 #include "world/Images.h"
+#include "world/ItemAssets.h"
 #include "world/Player.h"
 #include "world/SfColour.h"
 #include "world/ShaderParams.h"

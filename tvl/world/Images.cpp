@@ -242,6 +242,14 @@ int getImageNumber(const std::string& name, bool reportMissing)
     return 0;
 }
 
+sf::Vector2f imageSize(int image)
+{
+    if (image < 0 || image >= imageCount)
+        return {0.0f, 0.0f};
+    const ImageRecord& record = (*images)[static_cast<size_t>(image)];
+    return {static_cast<float>(record.width), static_cast<float>(record.height)};
+}
+
 int loadImagesFolder()
 {
     // Pictures only: definition files (and anything else) are read with their pictures.

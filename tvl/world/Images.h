@@ -15,6 +15,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <array>
 #include <cstdint>
@@ -117,6 +118,8 @@ int findTextureFile(const std::string& path);
 // unknown name, reported as "getImageNumber: Unable to find image <name without extension>"
 // when reportMissing is set.
 int getImageNumber(const std::string& name, bool reportMissing);
+// The width and height of image in pixels; (0, 0) for a number not in use.
+sf::Vector2f imageSize(int image);
 
 // Start-up: adds every picture (BMP, PNG, TGA, JPG, GIF, PSD, HDR, PIC, any case) under
 // base\images\ (sub-folders included, in scan order) with its path relative to base\images\ as

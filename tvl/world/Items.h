@@ -1,6 +1,6 @@
 #pragma once
-// The item types a pickup gives, their display names, and the image and sound numbers each
-// item uses (looked up once at start-up).
+// The item types a pickup gives, their display names, and the sound numbers the rules report
+// for each item (filled once at start-up by loadItemAssets, ItemAssets.h).
 #include "world/SoundNumber.h"
 
 #include <cstdint>
@@ -24,14 +24,9 @@ constexpr int itemTypeCount = 7;
 // other value.
 std::string itemName(ItemType type);
 
-// Indexed by ItemType. Image 0 (the placeholder) and sound -1 stand for what is missing; the
-// Missile and the Gun have no use sound (their weapons sound instead).
-extern int32_t itemImageNumbers[itemTypeCount];
+// Indexed by ItemType; -1 stands for a missing sound. The Missile and the Gun have no use
+// sound (their weapons sound instead).
 extern SoundNumber itemPickupSounds[itemTypeCount];
 extern SoundNumber itemUseSounds[itemTypeCount];
-
-// Looks up all images, then the pickup sounds, then the use sounds; each missing one is
-// reported once.
-void loadItemAssets();
 
 } // namespace tvl

@@ -399,9 +399,8 @@ void fireGun(Player& p, float dt)
     const float aim = target >= 0 ? kv::angleToPoint(p.x, p.y, game.players[target]->x,
                                                      game.players[target]->y).asRadians()
                                   : p.angle;
-    const sf::Vector2f origin(p.x, p.y), still(0.0f, 0.0f);
-    fireWeapon(WeaponType::PulseCannon, &origin, &aim, static_cast<int16_t>(p.playerId), -1, -1,
-               &still);
+    fireWeapon(WeaponType::PulseCannon,
+               {.origin = {p.x, p.y}, .angle = aim, .ownerId = static_cast<int16_t>(p.playerId)});
     p.gunShots--;
     if (p.gunShots > 0)
         p.gunCooldown = gunShotInterval;
@@ -422,9 +421,9 @@ void flyDrone(Player& p, float dt)
     p.droneCooldown -= dt;
     if (p.droneCooldown <= 0.0f && target >= 0 && !game.players[target]->isDisabled()) {
         p.droneCooldown = droneShotInterval;
-        const sf::Vector2f origin(p.droneX, p.droneY), still(0.0f, 0.0f);
-        fireWeapon(WeaponType::DronePulse, &origin, &p.droneAngle,
-                   static_cast<int16_t>(p.playerId), -1, -1, &still);
+        fireWeapon(WeaponType::DronePulse, {.origin = {p.droneX, p.droneY},
+                                            .angle = p.droneAngle,
+                                            .ownerId = static_cast<int16_t>(p.playerId)});
     }
     p.droneTime -= dt;
     if (p.droneTime <= 0.0f) {

@@ -173,7 +173,6 @@ void Player::useItem(ItemType type)
         return;
     reportSound(itemUseSounds[type], x, y);
     const bool actsHere = this == localPlayer() || (isComputer && simulatesGame());
-    const sf::Vector2f origin(x, y), still(0.0f, 0.0f);
 
     switch (type) {
     case Nitro:
@@ -183,8 +182,11 @@ void Player::useItem(ItemType type)
         if (actsHere) {
             const int target = nearestOtherPlayer(*this, -1.0f);
             if (target >= 0)
-                fireWeapon(WeaponType::Missile, &origin, &angle, static_cast<int16_t>(playerId),
-                           static_cast<int16_t>(game.players[target]->playerId), -1, &still);
+                fireWeapon(WeaponType::Missile,
+                           {.origin = {x, y},
+                            .angle = angle,
+                            .ownerId = static_cast<int16_t>(playerId),
+                            .targetId = static_cast<int16_t>(game.players[target]->playerId)});
         }
         break;
     case Bomb:

@@ -1,56 +1,35 @@
 #include "world/Projectiles.h"
 
-#include "audio/Audio.h"
 #include "core/Geometry.h"
-#include "core/Hash.h"
 #include "core/Log.h"
 #include "core/RateLimiter.h"
-#include "platform/Clock.h"
-#include "world/Effects.h"
-#include "world/GameAssets.h"
 #include "world/GameEvents.h"
-#include "world/Images.h"
 #include "world/Physics.h"
 #include "world/Player.h"
-#include "world/SfColour.h"
-#include "world/WorldSprites.h"
-#include "world/WorldView.h"
 
 #include <cmath>
 
 namespace tvl {
 
+WeaponAssetValues weaponAssetValues[weaponTypeCount];
+
 namespace {
 
 struct WeaponSpec {
-    const int32_t* image; // the well-known image number, looked up when the game loads
-    float scale;
     float speed; // at launch
     float lifetime;
-    bool smokeTrail;
-    sf::Vector2f puffSize;
-    Colour puffColour;
-    const char* fireSound;
-    const char* hitSound;
-    sf::Vector2f lightHalfSize; // (0, 0): the image's own size
-    sf::Color lightColour;
 };
 
 const WeaponSpec weaponSpecs[weaponTypeCount] = {
-    {&energyPulseImageNumber, 1.0f, 1000.0f, 7.5f, false, {}, {}, "Weapons\\PulseCannon",
-     "Contact\\LaserHit", {64.0f, 64.0f}, sf::Color(255, 255, 0, 255)},
-    {&dronePulseImageNumber, 0.75f, 1000.0f, 7.5f, false, {}, {}, "Weapons\\DronePulseFire",
-     "Contact\\LaserHit", {32.0f, 32.0f}, sf::Color(255, 0, 0, 255)},
-    {&missileImageNumber, 0.5f, 500.0f, 12.0f, true, {4.0f, 4.0f}, Colour(230, 230, 230, 255),
-     "Weapons\\Missile", "Contact\\MissileHit", {0.0f, 0.0f}, sf::Color(255, 255, 255, 255)},
+    {1000.0f, 7.5f}, // pulse cannon
+    {1000.0f, 7.5f}, // drone pulse
+    {500.0f, 12.0f}, // missile
 };
-
-constexpr float puffInterval = 0.005f;
 
 // For the log: one line a shot made and a hit decided, which the end-to-end runs wait for.
 const char* const weaponNames[weaponTypeCount] = {"pulse cannon", "drone pulse", "missile"};
-// Shots and hits come with the traffic (every machine logs every shot): a few lines a second
-// of each, with a count of those left out.
+// Shots and hits come with the traffic (every machine logs every shot): a few lines of each
+// a second of game.time, with a count of those left out.
 constexpr uint32_t shotLinesPerSecond = 5;
 kv::RateLimiter shotLines(shotLinesPerSecond, 1.0);
 kv::RateLimiter hitLines(shotLinesPerSecond, 1.0);
@@ -61,14 +40,6 @@ int32_t nextProjectileId()
 {
     projectileIdCounter = projectileIdCounter >= maxProjectileId ? 0 : projectileIdCounter + 1;
     return projectileIdCounter;
-}
-
-sf::Vector2f imageSize(int image)
-{
-    if (image < 0 || image >= imageCount)
-        return {0.0f, 0.0f};
-    const ImageRecord& record = (*images)[static_cast<size_t>(image)];
-    return {static_cast<float>(record.width), static_cast<float>(record.height)};
 }
 
 int findProjectile(int id)
@@ -105,19 +76,6 @@ void reportWeaponFired(WeaponType type, int32_t id, const sf::Vector2f& origin, 
     fired.vy = inherited.y;
     fired.targetId = targetId;
     reportEvent(fired);
-}
-
-void setUpLight(kv::LightSource& light, const WeaponSpec& spec, const sf::Vector2f& imageSize)
-{
-    const bool ownSize = spec.lightHalfSize.x == 0.0f && spec.lightHalfSize.y == 0.0f;
-    const sf::Vector2f half = ownSize ? imageSize : spec.lightHalfSize;
-    light.enabled = true;
-    light.glowByDay = true;
-    light.halfWidth = half.x;
-    light.halfHeight = half.y;
-    light.colour = spec.lightColour;
-    light.visible = true;
-    light.buildQuad();
 }
 
 void flyMissile(Projectile& p, const Player& target, float dt)
@@ -161,9 +119,9 @@ Player* playerHitBy(const Projectile& p)
 
 void applyHit(const Projectile& p, Player& player)
 {
-    const WeaponSpec& spec = weaponSpecs[static_cast<int>(p.type)];
-    reportSound(p.hitSound, p.x, p.y, kv::hashName(spec.hitSound));
-    kv::writeLogLimited(hitLines, kv::steadySeconds(),
+    const WeaponAssetValues& assets = weaponAssetValues[static_cast<int>(p.type)];
+    reportSound(assets.hitSound, p.x, p.y, assets.hitSoundName);
+    kv::writeLogLimited(hitLines, game.time,
                         player.name + " hit by " + weaponNames[static_cast<int>(p.type)] + " " +
                             std::to_string(p.id) + " of player " + std::to_string(p.ownerId));
     const sf::Vector2f velocity(p.vx, p.vy);
@@ -182,65 +140,56 @@ void applyHit(const Projectile& p, Player& player)
 
 } // namespace
 
-Projectile* fireWeapon(WeaponType type, const sf::Vector2f* origin, const float* angle, int16_t ownerId,
-                       int16_t targetId, int id, const sf::Vector2f* inherited)
+Projectile* fireWeapon(WeaponType type, const ShotSettings& shot)
 {
     const int typeIndex = static_cast<int>(type);
     if (typeIndex < 0 || typeIndex >= weaponTypeCount)
         return nullptr;
     // UDP may bring the same announcement twice.
-    if (id != -1 && findProjectile(id) >= 0)
+    if (shot.id != -1 && findProjectile(shot.id) >= 0)
         return nullptr;
     const WeaponSpec& spec = weaponSpecs[typeIndex];
-    const float a = *angle;
+    const WeaponAssetValues& assets = weaponAssetValues[typeIndex];
+    const float a = shot.angle;
 
-    sf::Vector2f carried = *inherited;
-    if (id == -1 && ownerId >= 0) {
-        const Player* owner = findPlayer(static_cast<uint16_t>(ownerId));
+    sf::Vector2f carried = shot.inherited;
+    if (shot.id == -1 && shot.ownerId >= 0) {
+        const Player* owner = findPlayer(static_cast<uint16_t>(shot.ownerId));
         if (owner && owner->body) {
-            const float forward = bodyLocalVelocity(owner->body, angle).y;
+            const float forward = bodyLocalVelocity(owner->body, &a).y;
             if (forward > 0.0f)
                 kv::moveInDirection(carried.x, carried.y, kv::radians(a), forward * pixelsPerMetre);
         }
     }
-    if (id == -1 && !simulatesGame()) {
+    if (shot.id == -1 && !simulatesGame()) {
         // The server makes the shot and announces it back with its id.
-        reportWeaponFired(type, -1, *origin, a, carried, ownerId, targetId);
+        reportWeaponFired(type, -1, shot.origin, a, carried, shot.ownerId, shot.targetId);
         return nullptr;
     }
 
     Projectile p;
-    p.id = id == -1 ? nextProjectileId() : id;
+    p.id = shot.id == -1 ? nextProjectileId() : shot.id;
     p.type = type;
-    p.image = *spec.image;
-    p.scale = spec.scale;
-    const sf::Vector2f size = imageSize(p.image);
-    p.width = size.x * spec.scale;
-    p.height = size.y * spec.scale;
-    p.smokeTrail = spec.smokeTrail;
-    p.puffWidth = spec.puffSize.x;
-    p.puffHeight = spec.puffSize.y;
-    p.puffColour = spec.puffColour;
-    p.targetId = targetId;
-    p.x = origin->x;
-    p.y = origin->y;
+    p.width = assets.hitWidth;
+    p.height = assets.hitHeight;
+    p.targetId = shot.targetId;
+    p.x = shot.origin.x;
+    p.y = shot.origin.y;
     p.angle = a;
-    p.ownerId = ownerId;
+    p.ownerId = shot.ownerId;
     p.lifetime = spec.lifetime;
     p.baseVx = std::sin(a) * spec.speed;
     p.baseVy = -std::cos(a) * spec.speed;
     p.vx = p.baseVx + carried.x;
     p.vy = p.baseVy + carried.y;
-    setUpLight(p.light, spec, size);
-    p.hitSound = kv::Audio::getSoundNumber(spec.hitSound, false);
 
-    reportSound(kv::Audio::getSoundNumber(spec.fireSound, false), p.x, p.y);
-    if (id == -1)
-        reportWeaponFired(type, p.id, *origin, a, carried, ownerId, targetId);
-    kv::writeLogLimited(shotLines, kv::steadySeconds(),
+    reportSound(assets.fireSound, p.x, p.y);
+    if (shot.id == -1)
+        reportWeaponFired(type, p.id, shot.origin, a, carried, shot.ownerId, shot.targetId);
+    kv::writeLogLimited(shotLines, game.time,
                         std::string("Fired ") + weaponNames[typeIndex] + " " + std::to_string(p.id) +
-                            " of player " + std::to_string(ownerId));
-    game.projectiles.push_back(std::move(p));
+                            " of player " + std::to_string(shot.ownerId));
+    game.projectiles.push_back(p);
     return &game.projectiles.back();
 }
 
@@ -295,30 +244,6 @@ void updateProjectiles(float dt)
     const int slices = simulationSliceCount(dt);
     for (int i = 0; i < slices; ++i)
         updateProjectilesStep(dt / static_cast<float>(slices));
-}
-
-void drawProjectiles(float dt)
-{
-    WorldView& view = worldView;
-    static const sf::Vector2f still(0.0f, 0.0f);
-    for (size_t i = 0; i < game.projectiles.size(); ++i) {
-        Projectile& p = game.projectiles[i];
-        const sf::Vector2f screen = worldToTexture({p.x, p.y}, view.scroll, view.worldRenderScale);
-        drawSpriteShaded(view, p.image, screen, p.angle, {.objectId = static_cast<int>(i), .scale = p.scale});
-        p.light.submit(kv::layerDisplay, screen, p.angle,
-                       lightScale(p.scale, view.worldRenderScale, kv::currentDrawScale));
-
-        p.puffTimer += dt;
-        if (p.smokeTrail && p.puffTimer > puffInterval) {
-            // From the tail: half the shot's length behind its centre.
-            sf::Vector2f tail(p.x, p.y);
-            kv::moveInDirection(tail.x, tail.y, kv::radians(p.angle), -p.height * 0.5f);
-            const sf::Vector2f size(p.puffWidth, p.puffHeight);
-            const sf::Color colour = toSfColor(p.puffColour);
-            spawnSmoke(&tail, &still, &size, &colour, 0.3f, 1.0f, 0.25f);
-            p.puffTimer = 0.0f;
-        }
-    }
 }
 
 void clearProjectiles()

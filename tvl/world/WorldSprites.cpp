@@ -11,7 +11,7 @@
 #include "graphics/Shaders.h"
 #include "world/GameAssets.h"
 #include "world/Images.h"
-#include "world/Items.h"
+#include "world/ItemAssets.h"
 #include "world/Player.h"
 #include "world/SfColour.h"
 #include "world/ShaderParams.h"
@@ -215,8 +215,8 @@ void drawToken()
     const sf::Vector2f position(game.token.x, game.token.y);
     const sf::Vector2f onTexture = worldToTexture(position, view.scroll, view.worldRenderScale);
     // The light reaches further than the sprite: it is queued even when the token is not in view.
-    game.token.light.submit(kv::layerDisplay, onTexture, game.token.angle,
-                            lightScale(1.0f, view.worldRenderScale, kv::currentDrawScale));
+    tokenLight().submit(kv::layerDisplay, onTexture, game.token.angle,
+                        lightScale(1.0f, view.worldRenderScale, kv::currentDrawScale));
     if (!isOnScreen(position, localSize(tokenImageNumber) * 4.0f, 0.0f))
         return;
     drawSpriteShaded(view, tokenImageNumber, onTexture, game.token.angle,
@@ -275,6 +275,23 @@ kv::LightSource& vehicleLight(bool computer)
         light.colour = computer ? sf::Color(255, 168, 17, 255) : sf::Color(255, 255, 0, 255);
         light.buildQuad();
     }
+    return light;
+}
+
+kv::LightSource& tokenLight()
+{
+    static kv::LightSource light = [] {
+        kv::LightSource made;
+        made.enabled = true;
+        made.glowByDay = true;
+        made.halfWidth = 256.0f;
+        made.halfHeight = 256.0f;
+        made.colour = sf::Color(64, 64, 255, 192);
+        made.visible = true;
+        made.rotationSpeed = 0.0f;
+        made.buildQuad();
+        return made;
+    }();
     return light;
 }
 

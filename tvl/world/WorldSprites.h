@@ -42,7 +42,7 @@ void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, 
 void drawMapSprites(float dt);
 // Every pickup at half scale with its item's picture.
 void drawPickups();
-// The token, when one is in play, and its light.
+// The token, when one is in play, and its light (tokenLight).
 void drawToken();
 // Each player's vehicle in its colour, its drone while out, and sparks while it is disabled.
 void drawPlayers(float dt);
@@ -75,6 +75,8 @@ void advanceSparks(SparkAnimation& sparks, float dt, int frameCount);
 // A vehicle's beam: yellow and 64 px long for a person, orange and 128 px for the computer.
 // The record is shared by all vehicles of that kind (steady, so sharing changes nothing).
 kv::LightSource& vehicleLight(bool computer);
+// The token's light: blue, 512 px across, glowing by day; one record, as there is one token.
+kv::LightSource& tokenLight();
 // Where a vehicle's beam stands: radius behind its centre (world pixels), turned to point back
 // the way the vehicle faces, heading + pi wrapped into [0, 2 pi).
 struct LightPlacement {

@@ -12,7 +12,7 @@
 #include "world/Effects.h"
 #include "world/GameAssets.h"
 #include "world/Map.h"
-#include "world/Projectiles.h"
+#include "world/ProjectileDrawing.h"
 #include "world/ShaderParams.h"
 #include "world/WorldSprites.h"
 

@@ -4,7 +4,7 @@ namespace kv {
 
 bool RateLimiter::pass(double now)
 {
-    if (!started || now - periodStart >= period) {
+    if (!started || now < periodStart || now - periodStart >= period) {
         started = true;
         periodStart = now;
         passedInPeriod = 0;

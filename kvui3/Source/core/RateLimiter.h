@@ -1,7 +1,8 @@
 #pragma once
 // Bounds how often something that comes with every event of a kind (a log line a shot) happens:
 // at most `limit` events pass in each period, and the ones held back are counted so that the
-// next to pass can say how many there were. Time comes in as seconds on any steady clock.
+// next to pass can say how many there were. Time comes in as seconds on any steady clock; a
+// clock that starts again (a game's own, each game) opens a new period when it goes back.
 #include <cstdint>
 
 namespace kv {

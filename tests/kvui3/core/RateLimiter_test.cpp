@@ -23,6 +23,9 @@ TEST(RateLimiter, PassesTheLimitInEachPeriodAndCountsTheRest)
         {11.0, true, 2},                    // a new period; the two before it counted
         {11.5, true, 0},  {11.6, true, 0},  {11.7, false, 0},
         {50.0, true, 1}, // a long quiet spell
+        {50.1, true, 0},  {50.2, true, 0},  {50.3, false, 0},
+        {0.0, true, 1}, // the clock started again: a new period, not one 50 s long
+        {0.1, true, 0},  {0.2, true, 0},  {0.3, false, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.now);

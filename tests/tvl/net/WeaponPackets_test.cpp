@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "world/Images.h"
 #include "world/Player.h"
+#include "world/ProjectileAssets.h"
 
 #include "support/Packets.h"
 
@@ -20,7 +21,7 @@ using testsupport::next;
 
 constexpr float right = 1.5707964f; // radians, toward +x
 
-// Every projectile image 12 x 32, so shots have a hit box.
+// Every projectile image 12 x 32, and the shots' hit boxes made from it.
 class WeaponPacketsTest : public NetTest {
 protected:
     void SetUp() override
@@ -30,6 +31,7 @@ protected:
         (*images)[0].width = 12;
         (*images)[0].height = 32;
         imageCount = 1;
+        loadProjectileAssets();
     }
     void TearDown() override
     {
@@ -59,9 +61,11 @@ TEST_F(WeaponPacketsTest, AServerAnnouncesHitsAndRemovesItsShots)
     findPlayer(3)->x = 1000.0f;
     findPlayer(3)->y = 1000.0f;
     findPlayer(3)->radius = 24.0f;
-    const sf::Vector2f origin(970.0f, 1000.0f), inherited(3.0f, -4.0f);
-    const float angle = right;
-    const Projectile* shot = fireWeapon(WeaponType::DronePulse, &origin, &angle, 1, 3, -1, &inherited);
+    const Projectile* shot = fireWeapon(WeaponType::DronePulse, {.origin = {970.0f, 1000.0f},
+                                                                 .angle = right,
+                                                                 .ownerId = 1,
+                                                                 .targetId = 3,
+                                                                 .inherited = {3.0f, -4.0f}});
     ASSERT_NE(shot, nullptr);
     const int32_t id = shot->id;
     sendEvents();
@@ -122,9 +126,12 @@ TEST_F(WeaponPacketsTest, AServerFiresWhatAClientAsksFor)
 TEST_F(WeaponPacketsTest, AClientForwardsItsShotsAndFollowsTheServer)
 {
     joinAs(4);
-    const sf::Vector2f origin(10.0f, 20.0f), inherited(-1.0f, 0.5f);
-    const float angle = right;
-    EXPECT_EQ(fireWeapon(WeaponType::Missile, &origin, &angle, 4, 7, -1, &inherited), nullptr);
+    EXPECT_EQ(fireWeapon(WeaponType::Missile, {.origin = {10.0f, 20.0f},
+                                               .angle = right,
+                                               .ownerId = 4,
+                                               .targetId = 7,
+                                               .inherited = {-1.0f, 0.5f}}),
+              nullptr);
     EXPECT_TRUE(game.projectiles.empty());
     sendEvents();
     std::vector<SentPacket> sent = takeSent();

@@ -8,6 +8,7 @@
 #include "ui/Hints.h"
 #include "world/Map.h"
 #include "world/Player.h"
+#include "world/WorldSprites.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
@@ -204,11 +205,19 @@ TEST_F(GameTest, TokenAndRandomPositionsStayInsideTheMap)
     EXPECT_EQ(game.token.x, 100.0f);
     EXPECT_EQ(game.token.y, 200.0f);
     EXPECT_EQ(game.token.angle, 0.0f);
-    EXPECT_TRUE(game.token.light.enabled);
-    EXPECT_TRUE(game.token.light.glowByDay);
-    EXPECT_EQ(game.token.light.halfWidth, 256.0f);
-    EXPECT_EQ(game.token.light.colour, sf::Color(64, 64, 255, 192));
-    EXPECT_EQ(game.token.light.quad.getVertexCount(), 4u);
+}
+
+TEST_F(GameTest, TheTokensLightIsBlueAndGlowsByDay)
+{
+    const kv::LightSource& light = tokenLight();
+    EXPECT_TRUE(light.enabled);
+    EXPECT_TRUE(light.glowByDay);
+    EXPECT_TRUE(light.visible);
+    EXPECT_EQ(light.halfWidth, 256.0f);
+    EXPECT_EQ(light.halfHeight, 256.0f);
+    EXPECT_EQ(light.colour, sf::Color(64, 64, 255, 192));
+    EXPECT_EQ(light.quad.getVertexCount(), 4u);
+    EXPECT_EQ(&tokenLight(), &light) << "one record";
 }
 
 TEST_F(GameTest, TickCallbackLeavesASinglePlayerGameAlone)

@@ -1,6 +1,6 @@
 #include "core/Hash.h"
 #include "world/Images.h"
-#include "world/Items.h"
+#include "world/ItemAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include "world/GameAssets.h"
 #include "world/GameState.h"
 #include "world/Player.h"
+#include "world/ProjectileDrawing.h"
 #include "world/Projectiles.h"
 #include "world/WorldSprites.h"
 #include "world/WorldView.h"
@@ -60,9 +61,7 @@ TEST(NightLightsDisplay, VehicleTokenAndMissileLightTheNightMap)
     tvl::placeToken(middle + sf::Vector2f(150, 0));
     tvl::updateGameWorld(0);
     const sf::Vector2f missileAt = middle + sf::Vector2f(-150, -100);
-    const float angle = 0.0f;
-    const sf::Vector2f still(0, 0);
-    ASSERT_NE(tvl::fireWeapon(tvl::WeaponType::Missile, &missileAt, &angle, int16_t(me.playerId + 1), -1, -1, &still),
+    ASSERT_NE(tvl::fireWeapon(tvl::WeaponType::Missile, {.origin = missileAt, .ownerId = int16_t(me.playerId + 1)}),
               nullptr);
     ASSERT_EQ(tvl::game.projectiles.size(), 1u);
 
@@ -75,11 +74,14 @@ TEST(NightLightsDisplay, VehicleTokenAndMissileLightTheNightMap)
 
     const sf::Image lit = drawnFrame();
     lit.saveToFile(std::string(TVL_GAME_DIR "/../night_forest.png"));
-    tvl::game.token.light.enabled = false;
-    tvl::game.projectiles[0].light.enabled = false;
+    tvl::tokenLight().enabled = false;
+    tvl::ProjectileDrawing* missile = tvl::findProjectileDrawing(tvl::game.projectiles[0].id);
+    ASSERT_NE(missile, nullptr);
+    missile->light.enabled = false;
     tvl::vehicleLight(false).enabled = false;
     const sf::Image dark = drawnFrame();
     tvl::vehicleLight(false).enabled = true;
+    tvl::tokenLight().enabled = true;
 
     EXPECT_GT(brightness(lit, besideToken, 6), brightness(dark, besideToken, 6) * 3 / 2) << "the token's light";
     EXPECT_GT(brightness(lit, byMissile, 3), brightness(dark, byMissile, 3)) << "the missile's light";

@@ -7,6 +7,7 @@
 #include "world/Images.h"
 #include "world/Physics.h"
 #include "world/Player.h"
+#include "world/ProjectileAssets.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ constexpr float right = pi * 0.5f; // the heading toward +x
 const sf::Vector2f still(0.0f, 0.0f);
 
 // A game with the three projectile images (pulse 12 x 32, drone pulse 10 x 24, missile
-// 20 x 60) and no window.
+// 20 x 60), the shots' hit boxes made from them, and no window.
 class ProjectilesTest : public testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +39,7 @@ protected:
         energyPulseImageNumber = 1;
         dronePulseImageNumber = 2;
         missileImageNumber = 3;
+        loadProjectileAssets();
     }
     void TearDown() override
     {
@@ -62,7 +64,7 @@ protected:
     static Projectile* fire(WeaponType type, sf::Vector2f origin, float angle, int16_t owner,
                             int16_t target = -1, int id = -1, sf::Vector2f inherited = {})
     {
-        return fireWeapon(type, &origin, &angle, owner, target, id, &inherited);
+        return fireWeapon(type, {origin, angle, owner, target, id, inherited});
     }
 
     static std::vector<GameEventType> eventTypes()
@@ -95,15 +97,16 @@ TEST_F(ProjectilesTest, EachWeaponIsMadeFromItsTable)
     struct Case {
         WeaponType type;
         int image;
-        float width, height, speed, lifetime;
+        float scale, width, height, speed, lifetime;
         bool smoke;
         sf::Vector2f puff, lightHalf;
         sf::Color light;
     };
+    // lightHalf (0, 0): the image's own size.
     const Case cases[] = {
-        {WeaponType::PulseCannon, 1, 12.0f, 32.0f, 1000.0f, 7.5f, false, {0, 0}, {64, 64}, sf::Color(255, 255, 0)},
-        {WeaponType::DronePulse, 2, 7.5f, 18.0f, 1000.0f, 7.5f, false, {0, 0}, {32, 32}, sf::Color(255, 0, 0)},
-        {WeaponType::Missile, 3, 10.0f, 30.0f, 500.0f, 12.0f, true, {4, 4}, {20, 60}, sf::Color(255, 255, 255)},
+        {WeaponType::PulseCannon, 1, 1.0f, 12.0f, 32.0f, 1000.0f, 7.5f, false, {0, 0}, {64, 64}, sf::Color(255, 255, 0)},
+        {WeaponType::DronePulse, 2, 0.75f, 7.5f, 18.0f, 1000.0f, 7.5f, false, {0, 0}, {32, 32}, sf::Color(255, 0, 0)},
+        {WeaponType::Missile, 3, 0.5f, 10.0f, 30.0f, 500.0f, 12.0f, true, {4, 4}, {0, 0}, sf::Color(255, 255, 255)},
     };
     add(1, 500.0f, 500.0f);
     add(2, 3000.0f, 500.0f);
@@ -111,24 +114,79 @@ TEST_F(ProjectilesTest, EachWeaponIsMadeFromItsTable)
         SCOPED_TRACE(static_cast<int>(c.type));
         const Projectile* p = fire(c.type, {100.0f, 200.0f}, right, 1, 2);
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(p->image, c.image);
+        const ProjectileLook& look = projectileLook(c.type);
+        EXPECT_EQ(*look.image, c.image);
+        EXPECT_EQ(look.scale, c.scale);
         EXPECT_FLOAT_EQ(p->width, c.width);
         EXPECT_FLOAT_EQ(p->height, c.height);
         EXPECT_NEAR(p->vx, c.speed, 1e-3f);
         EXPECT_NEAR(p->vy, 0.0f, 1e-3f);
         EXPECT_EQ(p->vx, p->baseVx);
         EXPECT_FLOAT_EQ(p->lifetime, c.lifetime);
-        EXPECT_EQ(p->smokeTrail, c.smoke);
-        EXPECT_EQ(sf::Vector2f(p->puffWidth, p->puffHeight), c.puff);
-        EXPECT_TRUE(p->light.enabled && p->light.glowByDay && p->light.visible);
-        EXPECT_EQ(sf::Vector2f(p->light.halfWidth, p->light.halfHeight), c.lightHalf);
-        EXPECT_EQ(p->light.colour, c.light);
-        EXPECT_EQ(p->light.quad.getVertexCount(), 4u);
+        EXPECT_EQ(look.smokeTrail, c.smoke);
+        EXPECT_EQ(look.puffSize, c.puff);
+        EXPECT_EQ(look.lightHalfSize, c.lightHalf);
+        EXPECT_EQ(look.lightColour, c.light);
         EXPECT_EQ(sf::Vector2f(p->x, p->y), sf::Vector2f(100.0f, 200.0f));
         EXPECT_EQ(p->ownerId, 1);
     }
     ASSERT_EQ(game.projectiles.size(), 3u);
     EXPECT_EQ(game.projectiles[1].id, game.projectiles[0].id + 1);
+}
+
+// The rules report each kind's sounds from the values the assets filled: the fire sound for
+// this machine alone, the hit sound with its name for a server's clients.
+TEST_F(ProjectilesTest, ShotsSoundAsTheirKindSays)
+{
+    for (int i = 0; i < weaponTypeCount; ++i) {
+        SCOPED_TRACE(i);
+        SetUp();
+        for (int k = 0; k < weaponTypeCount; ++k)
+            weaponAssetValues[k] = {12.0f, 32.0f, 40 + k, 50 + k, 60u + static_cast<uint32_t>(k)};
+        add(1, 0.0f, 0.0f);
+        add(2, 1000.0f, 1000.0f, true);
+        ASSERT_NE(fire(static_cast<WeaponType>(i), {990.0f, 1000.0f}, right, 1, 2), nullptr);
+        ASSERT_EQ(eventTypes(), (std::vector<GameEventType>{GameEventType::Sound, GameEventType::WeaponFired}));
+        EXPECT_EQ(game.events[0].sound, 40 + i);
+        EXPECT_EQ(game.events[0].soundName, 0u);
+        EXPECT_EQ(sf::Vector2f(game.events[0].x, game.events[0].y), sf::Vector2f(990.0f, 1000.0f));
+        game.events.clear();
+        updateProjectiles(0.001f);
+        ASSERT_TRUE(game.projectiles.empty()) << "the shot hit";
+        ASSERT_FALSE(game.events.empty());
+        EXPECT_EQ(game.events[0].type, GameEventType::Sound);
+        EXPECT_EQ(game.events[0].sound, 50 + i);
+        EXPECT_EQ(game.events[0].soundName, 60u + static_cast<uint32_t>(i));
+        TearDown();
+    }
+}
+
+// loadProjectileAssets gives each kind the hit sound's name as a server's clients look it up.
+TEST_F(ProjectilesTest, TheHitSoundsAreNamedForTheClients)
+{
+    EXPECT_EQ(weaponAssetValues[0].hitSoundName, kv::hashName("Contact\\LaserHit"));
+    EXPECT_EQ(weaponAssetValues[1].hitSoundName, kv::hashName("Contact\\LaserHit"));
+    EXPECT_EQ(weaponAssetValues[2].hitSoundName, kv::hashName("Contact\\MissileHit"));
+}
+
+// The shots' log lines are bounded by the game's own time, whatever the wall clock does.
+TEST_F(ProjectilesTest, TheShotLinesFollowTheGameTime)
+{
+    // Far from any period an earlier test opened.
+    game.time = 5000.0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 8; ++i)
+        fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    game.time += 0.5;
+    fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    game.time += 0.5;
+    fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t fired = 0;
+    for (size_t at = 0; (at = log.find(": Fired pulse cannon ", at)) != std::string::npos; ++at)
+        ++fired;
+    EXPECT_EQ(fired, 6u) << log; // five in the first second of game time, one in the next
+    EXPECT_NE(log.find("(4 lines like the next left out)"), std::string::npos) << log;
 }
 
 TEST_F(ProjectilesTest, PulsesFlyStraightAtTheirSpeed)

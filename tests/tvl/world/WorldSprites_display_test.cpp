@@ -14,6 +14,8 @@
 #include "world/Images.h"
 #include "world/Map.h"
 #include "world/Player.h"
+#include "world/ProjectileAssets.h"
+#include "world/ProjectileDrawing.h"
 #include "world/WorldSprites.h"
 #include "world/WorldView.h"
 
@@ -66,6 +68,7 @@ protected:
     }
     void TearDown() override
     {
+        tvl::clearProjectileDrawing();
         tvl::game = tvl::GameState{};
         tvl::mapSprites.clear();
         tvl::resetImageTables();
@@ -178,7 +181,6 @@ TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
     tvl::game.gameType = tvl::SinglePlayerGame;
     tvl::energyPulseImageNumber = tvl::missileImageNumber = car;
     tvl::worldView.scroll = sf::Vector2f(10, 0);
-    const sf::Vector2f none(0, 0);
     const struct {
         tvl::WeaponType type;
         sf::Vector2f at; // world pixels
@@ -187,7 +189,7 @@ TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
                  {tvl::WeaponType::PulseCannon, {106, 64}, 1.5707964f},
                  {tvl::WeaponType::Missile, {74, 20}, 0.0f}};
     for (const auto& s : shots)
-        ASSERT_NE(tvl::fireWeapon(s.type, &s.at, &s.angle, 1, 2, -1, &none), nullptr);
+        ASSERT_NE(tvl::fireWeapon(s.type, {.origin = s.at, .angle = s.angle, .ownerId = 1, .targetId = 2}), nullptr);
 
     const sf::Image image = drawInto([] { tvl::drawProjectiles(0.016f); });
     EXPECT_TRUE(isPlainLight(image.getPixel(32, 64)));
@@ -195,7 +197,89 @@ TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
     EXPECT_TRUE(isPlainLight(image.getPixel(64, 20)));
     EXPECT_EQ(image.getPixel(64, 64), sf::Color(0, 0, 128, 255)) << "between the pulses";
     EXPECT_EQ(image.getPixel(64, 34), sf::Color(0, 0, 128, 255)) << "the missile is drawn at half size";
-    for (size_t i = 0; i < std::size(shots); ++i)
-        EXPECT_EQ(tvl::game.projectiles[i].light.screenPosition, shots[i].at - sf::Vector2f(10, 0)) << i;
+    for (size_t i = 0; i < std::size(shots); ++i) {
+        const tvl::ProjectileDrawing* drawing = tvl::findProjectileDrawing(tvl::game.projectiles[i].id);
+        ASSERT_NE(drawing, nullptr) << i;
+        EXPECT_EQ(drawing->light.screenPosition, shots[i].at - sf::Vector2f(10, 0)) << i;
+    }
     tvl::energyPulseImageNumber = tvl::missileImageNumber = 0;
+}
+
+// Each shot's light is made from its kind's look when first drawn: the pulse's own size and
+// colour, the missile's the size of its (unscaled) image.
+TEST_F(WorldSpritesDisplay, AShotsLightComesFromItsKind)
+{
+    tvl::game.gameType = tvl::SinglePlayerGame;
+    tvl::energyPulseImageNumber = tvl::dronePulseImageNumber = tvl::missileImageNumber = car;
+    const struct {
+        tvl::WeaponType type;
+        sf::Vector2f halfSize;
+        sf::Color colour;
+    } cases[] = {{tvl::WeaponType::PulseCannon, {64, 64}, sf::Color(255, 255, 0)},
+                 {tvl::WeaponType::DronePulse, {32, 32}, sf::Color(255, 0, 0)},
+                 {tvl::WeaponType::Missile, {32, 32}, sf::Color(255, 255, 255)}};
+    for (const auto& c : cases)
+        ASSERT_NE(tvl::fireWeapon(c.type, {.origin = {64, 64}, .ownerId = 1, .targetId = 2}), nullptr);
+    drawInto([] { tvl::drawProjectiles(0.016f); });
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const tvl::ProjectileDrawing* drawing = tvl::findProjectileDrawing(tvl::game.projectiles[i].id);
+        ASSERT_NE(drawing, nullptr);
+        const kv::LightSource& light = drawing->light;
+        EXPECT_TRUE(light.enabled && light.glowByDay && light.visible);
+        EXPECT_EQ(sf::Vector2f(light.halfWidth, light.halfHeight), cases[i].halfSize);
+        EXPECT_EQ(light.colour, cases[i].colour);
+        EXPECT_EQ(light.quad.getVertexCount(), 4u);
+    }
+    tvl::energyPulseImageNumber = tvl::dronePulseImageNumber = tvl::missileImageNumber = 0;
+}
+
+// A long fire keeps drawing state only for the shots in flight: a shot gone is dropped at the
+// next draw, and a new shot that takes a used id starts from a fresh state.
+TEST_F(WorldSpritesDisplay, DrawingStateFollowsTheShotsInFlight)
+{
+    tvl::game.gameType = tvl::SinglePlayerGame;
+    tvl::energyPulseImageNumber = car;
+    tvl::loadProjectileAssets();
+    const auto fire = [] {
+        const tvl::Projectile* shot = tvl::fireWeapon(tvl::WeaponType::PulseCannon, {.origin = {64, 64}, .ownerId = 1});
+        return shot ? shot->id : -1;
+    };
+    for (int frame = 0; frame < 600; ++frame) {
+        fire();
+        // Each shot lives three frames.
+        while (tvl::game.projectiles.size() > 3)
+            tvl::removeProjectile(tvl::game.projectiles.front().id);
+        drawInto([] { tvl::drawProjectiles(0.016f); });
+        ASSERT_EQ(tvl::projectileDrawingCount(), tvl::game.projectiles.size()) << frame;
+        for (const tvl::Projectile& p : tvl::game.projectiles)
+            ASSERT_NE(tvl::findProjectileDrawing(p.id), nullptr) << frame;
+    }
+
+    tvl::clearProjectiles();
+    drawInto([] { tvl::drawProjectiles(0.016f); });
+    EXPECT_EQ(tvl::projectileDrawingCount(), 0u);
+
+    // The id comes round again (ids wrap) for a shot after the first one went.
+    tvl::setLastProjectileId(40);
+    const int32_t id = fire();
+    drawInto([] { tvl::drawProjectiles(0.001f); });
+    tvl::ProjectileDrawing* first = tvl::findProjectileDrawing(id);
+    ASSERT_NE(first, nullptr);
+    first->light.enabled = false;
+    first->light.colour = sf::Color::Green;
+    EXPECT_FLOAT_EQ(first->puffTimer, 0.001f);
+    tvl::removeProjectile(id);
+    drawInto([] { tvl::drawProjectiles(0.001f); });
+    EXPECT_EQ(tvl::findProjectileDrawing(id), nullptr);
+
+    tvl::setLastProjectileId(40);
+    ASSERT_EQ(fire(), id);
+    drawInto([] { tvl::drawProjectiles(0.002f); });
+    const tvl::ProjectileDrawing* again = tvl::findProjectileDrawing(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->light.enabled);
+    EXPECT_EQ(again->light.colour, sf::Color(255, 255, 0));
+    EXPECT_FLOAT_EQ(again->puffTimer, 0.002f);
+    tvl::energyPulseImageNumber = 0;
 }
