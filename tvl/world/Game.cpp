@@ -33,6 +33,7 @@
 #include "world/PhysicsDebugDraw.h"
 #include "world/Player.h"
 #include "world/Projectiles.h"
+#include "world/VehicleTextures.h"
 #include "world/WorldView.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -361,6 +362,7 @@ void drawGameFrame()
 void tearDownGame()
 {
     clearEffects();
+    clearVehicleTextures();
     clearProjectiles();
     game.gameType = NoGame;
     game.pickups.clear();

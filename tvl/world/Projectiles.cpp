@@ -300,7 +300,6 @@ void drawProjectiles(float dt)
 {
     WorldView& view = worldView;
     static const sf::Color white(255, 255, 255, 255);
-    static const sf::Vector2f still(0.0f, 0.0f);
     for (size_t i = 0; i < game.projectiles.size(); ++i) {
         Projectile& p = game.projectiles[i];
         const sf::Vector2f screen = worldToTexture({p.x, p.y}, view.scroll, view.worldRenderScale);
@@ -314,7 +313,7 @@ void drawProjectiles(float dt)
             sf::Vector2f tail(p.x, p.y);
             kv::moveInDirection(tail.x, tail.y, kv::radians(p.angle), -p.height * 0.5f);
             const sf::Vector2f size(p.puffWidth, p.puffHeight);
-            spawnSmoke(&tail, &still, &size, &p.puffColour, 0.3f, 1.0f, 0.25f);
+            spawnSmoke(tail, {.size = size, .colour = p.puffColour});
             p.puffTimer = 0.0f;
         }
     }

@@ -5,7 +5,7 @@
 
 namespace tvl {
 
-constexpr sf::Color toSfColor(Colour c) { return sf::Color(c.r, c.g, c.b, c.a); }
-constexpr Colour toColour(sf::Color c) { return Colour(c.r, c.g, c.b, c.a); }
+inline sf::Color toSfColor(Colour c) { return sf::Color(c.r, c.g, c.b, c.a); }
+inline Colour toColour(sf::Color c) { return Colour(c.r, c.g, c.b, c.a); }
 
 } // namespace tvl
