@@ -1,5 +1,5 @@
-// The vehicles' texture holders kept by player ID: one per player, gone with the player, never
-// handed to another player who takes the ID.
+// The vehicles' texture holders kept by player ID (a holder is a texture: GL, so a display): one
+// per player, gone with the player, never handed to another player who takes the ID.
 #include "support/GameFixture.h"
 
 #include "graphics/Textures.h"
