@@ -110,7 +110,6 @@ bool playGame(int type, const std::string& mapFile, const GameStartSettings* set
     // back, and a first frame of time 0, whichever way the game ends.
     netGame = NetGameState{};
     eventsPresented = 0; // what setUpGame reported is presented with the first step's
-
     netGame.joinedAsClient = type == MultiplayerGame && netRole == ClientRole;
     kv::NestedLoop scope;
     kv::registerOnTickCallback(gameTick);
