@@ -142,9 +142,9 @@ private:
 // game.players holds at most this many (GameState.h).
 constexpr int maxPlayers = 8;
 
-// The pickup goes to a player who keeps it (anyone but a computer player, which uses it at once):
-// one more of its type held, and that type becomes the current item; its pickup sound is
-// reported where it lay. A type outside 0 .. 6 gives nothing.
+// The pickup goes to the player: one more of its type held, and that type becomes the current
+// item; its pickup sound is reported where it lay. A type outside 0 .. 6 gives nothing. (Where
+// the game is simulated, a computer player uses what it takes at once instead.)
 void giveItem(Player& player, const Pickup& pickup);
 
 // Sizes in pixels of the pictures the collision boxes are made from: the ship, the token and
