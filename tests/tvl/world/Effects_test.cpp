@@ -1,5 +1,6 @@
 // The effect families without a window: caps and eviction, fire layers, puff ageing, debris
-// growth, refusals and relay, wildlife sizes and lifetimes, plant placement, fading and sway.
+// growth, refusals and relay, the rules' smoke and debris events made into particles, wildlife
+// sizes and lifetimes, plant placement, fading and sway.
 #include "support/GameFixture.h"
 
 #include "core/FrameUpdate.h"
