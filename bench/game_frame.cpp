@@ -204,13 +204,17 @@ int main(int argc, char** argv)
         const sf::Color grey(120, 120, 120, 255), orange(255, 160, 40, 255);
         for (int i = 0; i < 60; i++) {
             const sf::Vector2f at = around(centre);
-            tvl::spawnSmoke(&at, &drift, &puff, &grey, 0.3f, 1.0f, 0.25f);
-            const sf::Vector2f fireAt = around(centre);
-            tvl::spawnFire(&fireAt, static_cast<float>(i % 12), &puff);
+            tvl::spawnSmoke(at, {.velocity = drift, .size = puff, .colour = grey});
+            tvl::spawnFire(around(centre), {.height = static_cast<float>(i % 12), .size = puff});
         }
         for (int i = 0; i < 16; i++) {
             const sf::Vector2f at = around(centre);
-            tvl::spawnDebris(&at, &drift, &spark, &sparkMax, &orange, 60.0f, 1.0f, false);
+            tvl::spawnDebris(at, {.velocity = drift,
+                                  .size = spark,
+                                  .maxSize = sparkMax,
+                                  .colour = orange,
+                                  .growthRate = 60.0f,
+                                  .alphaScale = 1.0f});
         }
     });
 

@@ -8,6 +8,7 @@
 #include "frontend/GameOverWindow.h"
 #include "net/Network.h"
 #include "net/Packets.h"
+#include "world/EventEffects.h"
 #include "world/EventSounds.h"
 #include "world/Game.h"
 #include "world/GameAssets.h"
@@ -19,6 +20,18 @@ namespace tvl {
 namespace {
 
 bool gameTickRunning = false;
+
+// How many of game.events have been heard and shown. A network tick's arrive between frames and
+// are presented as the tick ends, when a receive once played and made them itself; the step's
+// after the step.
+size_t eventsPresented = 0;
+
+void presentNewEvents()
+{
+    playEventSounds(game.events, eventsPresented);
+    spawnEventEffects(game.events, eventsPresented);
+    eventsPresented = game.events.size();
+}
 
 void endNetworkGame()
 {
@@ -54,6 +67,7 @@ void gameTick(float)
     if (game.gameType == MultiplayerGame && netRole != NoNetRole) {
         netGame.netAlive = networkTick();
         netGame.netTicked = true;
+        presentNewEvents();
     }
     gameTickRunning = false;
 }
@@ -61,10 +75,11 @@ void gameTick(float)
 void simulateGameFrame(float dt)
 {
     updateGameWorld(dt);
-    // What the step did: heard here, told to the other machines.
-    playEventSounds(game.events);
+    // What the step did: heard and shown here, told to the other machines.
+    presentNewEvents();
     sendEventPackets(game.events);
     game.events.clear();
+    eventsPresented = 0;
     updateGameCamera();
     if (checkForWinners(announceWinner) > 0)
         game.gameEnded = true;
@@ -94,6 +109,7 @@ bool playGame(int type, const std::string& mapFile, const GameStartSettings* set
     // The game is a nested loop under the menu: the menu gets its cursor, clip and draw style
     // back, and a first frame of time 0, whichever way the game ends.
     netGame = NetGameState{};
+    eventsPresented = 0; // what setUpGame reported is presented with the first step's
     netGame.joinedAsClient = type == MultiplayerGame && netRole == ClientRole;
     kv::NestedLoop scope;
     kv::registerOnTickCallback(gameTick);

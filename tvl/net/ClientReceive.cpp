@@ -55,12 +55,21 @@ void takePickup(const wire::ItemPickedUp& taken)
     const int index = pickupIndex(taken.pickupId);
     if (!player || index < 0)
         return;
-    const Pickup& pickup = game.pickups[index];
-    if (pickup.type < 0 || pickup.type >= itemTypeCount)
-        return;
-    ++player->itemCounts[pickup.type];
-    player->currentItem = pickup.type;
-    kv::Audio::playSound(itemPickupSounds[pickup.type], {pickup.x, pickup.y}, {.positional = true});
+    giveItem(*player, game.pickups[index]);
+}
+
+// Heard with the rules' own sounds (EventSounds.h); only a server tells its sounds on.
+void reportServerSound(const wire::PlaySound& sound)
+{
+    GameEvent event;
+    event.type = GameEventType::Sound;
+    event.sound = kv::Audio::getSoundNumberForHash(sound.soundName);
+    event.x = sound.position.x;
+    event.y = sound.position.y;
+    event.voice = sound.voice;
+    event.volume = sound.volume;
+    event.pitch = sound.pitch;
+    reportEvent(event);
 }
 
 // Returns false when the network game must end.
@@ -81,8 +90,7 @@ bool dispatch(PacketType type, sf::Packet& packet)
         break;
     case PacketType::PlaySound:
         if (const auto v = wire::readPlaySound(packet, area))
-            kv::Audio::playSound(kv::Audio::getSoundNumberForHash(v->soundName), v->position,
-                                 {.voiceName = v->voice, .positional = true, .volume = v->volume, .pitch = v->pitch});
+            reportServerSound(*v);
         break;
     case PacketType::ServerVersion:
         if (const auto v = wire::readText(packet)) {
@@ -136,8 +144,12 @@ bool dispatch(PacketType type, sf::Packet& packet)
         break;
     case PacketType::Debris:
         if (const auto v = wire::readDebris(packet, area))
-            spawnDebris(&v->position, &v->velocity, &v->size, &v->maxSize, &v->colour, v->growthRate,
-                        v->alphaScale, false);
+            spawnDebris(v->position, {.velocity = v->velocity,
+                                      .size = v->size,
+                                      .maxSize = v->maxSize,
+                                      .colour = v->colour,
+                                      .growthRate = v->growthRate,
+                                      .alphaScale = v->alphaScale});
         break;
     case PacketType::RemotePlayerX:
     case PacketType::RemotePlayerY: {

@@ -272,6 +272,8 @@ void sendEventPacket(const GameEvent& event)
         }
         break;
     case GameEventType::NitroSound:
+    case GameEventType::Smoke:
+    case GameEventType::DebrisBurst: // shown here; a relayed burst comes with a Debris event
         break;
     case GameEventType::ItemUsed:
         if (!multiplayer)

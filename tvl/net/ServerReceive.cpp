@@ -185,8 +185,13 @@ void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
         break;
     case PacketType::DebrisRequest:
         if (const auto v = wire::readDebris(packet, area))
-            spawnDebris(&v->position, &v->velocity, &v->size, &v->maxSize, &v->colour, v->growthRate,
-                        v->alphaScale, true);
+            spawnDebris(v->position, {.velocity = v->velocity,
+                                      .size = v->size,
+                                      .maxSize = v->maxSize,
+                                      .colour = v->colour,
+                                      .growthRate = v->growthRate,
+                                      .alphaScale = v->alphaScale,
+                                      .relay = true});
         break;
     case PacketType::ChatRequest:
         if (const auto v = wire::readText(packet)) {

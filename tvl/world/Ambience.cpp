@@ -159,12 +159,12 @@ void spawnWildlifeAround(sf::Vector2f centre)
             const float angle = kv::randomFloat(0.0f, 2.0f * pi);
             const float d = kv::randomFloat(group.minDistance, 1000.0f);
             const sf::Vector2f position(centre.x + std::cos(angle) * d, centre.y + std::sin(angle) * d);
-            spawnWildlife(&position, id);
+            spawnWildlife(position, id);
         }
     }
 }
 
-void spawnPlantSink(uint32_t definitionId, sf::Vector2f position, void*) { spawnPlant(&position, definitionId); }
+void spawnPlantSink(uint32_t definitionId, sf::Vector2f position, void*) { spawnPlant(position, definitionId); }
 
 void updatePlantPlacement(sf::Vector2f centre)
 {

@@ -79,16 +79,6 @@ float puffSide(float life, float growth, float baseSide)
     return (256.0f - life) * growth * baseSide * 0.1f + baseSide;
 }
 
-bool finiteAll(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
-bool isDebrisSize(float v)
-{
-    return v >= 0.0f && v <= maxDebrisSize;
-}
-
 // Appends the four corners of a rectangle of half extents half centred on centre (world
 // pixels), turned by angle (radians), as target pixels (relative to scroll, times scale).
 // topShift moves the two top corners sideways before the turn.
@@ -260,23 +250,6 @@ const sf::IntRect& frameRect(const std::vector<ParticleFrame>& frames, int16_t f
     return frames[frame >= 0 && static_cast<size_t>(frame) < frames.size() ? frame : 0].rect;
 }
 
-void reportDebris(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
-                  const sf::Vector2f& maxSize, const sf::Color& colour, float growthRate, float alphaScale)
-{
-    GameEvent event;
-    event.type = GameEventType::Debris;
-    event.x = position.x;
-    event.y = position.y;
-    event.vx = velocity.x;
-    event.vy = velocity.y;
-    event.debrisSize = size;
-    event.debrisMaxSize = maxSize;
-    event.debrisColour = toColour(colour);
-    event.debrisGrowthRate = growthRate;
-    event.debrisAlphaScale = alphaScale;
-    reportEvent(event);
-}
-
 } // namespace
 
 // --- Plain rules ---
@@ -295,14 +268,6 @@ kv::RenderLayerId fireLayerForHeight(float height)
 float puffLifeLoss(float fade, float u, float dt)
 {
     return (fade + u * fade) * 30.0f * dt;
-}
-
-bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
-                       const sf::Vector2f& maxSize, float growthRate, float alphaScale)
-{
-    return finiteAll({position.x, position.y, velocity.x, velocity.y, growthRate, alphaScale}) &&
-           isDebrisSize(size.x) && isDebrisSize(size.y) && isDebrisSize(maxSize.x) && isDebrisSize(maxSize.y) &&
-           maxSize.x > 0.0f;
 }
 
 uint32_t effectSizeSeed(float x, uint32_t definitionId)
@@ -414,23 +379,20 @@ void clearEffects()
 
 // --- Smoke ---
 
-void spawnSmoke(const sf::Vector2f* position, const sf::Vector2f* velocity, const sf::Vector2f* size,
-                const sf::Color* colour, float growth, float fade, float alphaScale)
+void spawnSmoke(const sf::Vector2f& position, const SmokeSettings& settings)
 {
-    if (!position || !velocity || !size || !colour)
-        return;
     makeRoom(smokeParticles, maxSmokeParticles);
     if (skipOneIn(20))
         return;
     SmokeParticle& p = smokeParticles.emplace_back();
-    p.position = *position;
+    p.position = position;
     p.rotation = randomRotation();
-    p.velocity = *velocity * (0.8f + 0.4f * unit());
-    p.size = p.baseSize = *size;
-    p.growth = growth * (0.7f + 0.6f * unit());
-    p.fade = std::max(0.01f, fade) * (0.8f + 0.4f * unit());
-    p.alphaScale = alphaScale;
-    p.colour = *colour;
+    p.velocity = settings.velocity * (0.8f + 0.4f * unit());
+    p.size = p.baseSize = settings.size;
+    p.growth = settings.growth * (0.7f + 0.6f * unit());
+    p.fade = std::max(0.01f, settings.fade) * (0.8f + 0.4f * unit());
+    p.alphaScale = settings.alphaScale;
+    p.colour = settings.colour;
     p.life = 255.0f - 64.0f * unit();
     p.delay = 1;
 }
@@ -463,16 +425,14 @@ void drawSmoke()
 
 // --- Fire ---
 
-void spawnFire(const sf::Vector2f* position, float height, const sf::Vector2f* size)
+void spawnFire(const sf::Vector2f& position, const FireSettings& settings)
 {
-    if (!position || !size)
-        return;
     makeRoom(fireParticles, maxFireParticles);
     if (skipOneIn(10))
         return;
     FireParticle& p = fireParticles.emplace_back();
-    p.layer = fireLayerForHeight(height);
-    p.position = *position;
+    p.layer = fireLayerForHeight(settings.height);
+    p.position = position;
     p.rotation = randomRotation();
     p.colour = sf::Color(255, static_cast<uint8_t>(kv::randomInt(0, 255)), static_cast<uint8_t>(kv::randomInt(0, 64)),
                          255);
@@ -480,7 +440,7 @@ void spawnFire(const sf::Vector2f* position, float height, const sf::Vector2f* s
     p.fade = 4.0f + 2.0f * unit();
     p.life = 255.0f - 64.0f * unit();
     p.delay = 1;
-    p.size = {size->x * (0.75f + 0.25f * unit()), size->y * (0.75f + 0.25f * unit())};
+    p.size = {settings.size.x * (0.75f + 0.25f * unit()), settings.size.y * (0.75f + 0.25f * unit())};
     p.baseSize = p.size;
     const float scale = worldView.worldRenderScale;
     p.light.enabled = true;
@@ -528,31 +488,33 @@ void drawFire()
 
 // --- Debris ---
 
-void spawnDebris(const sf::Vector2f* position, const sf::Vector2f* velocity, const sf::Vector2f* size,
-                 const sf::Vector2f* maxSize, const sf::Color* colour, float growthRate, float alphaScale, bool relay)
+void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings)
 {
-    if (!position || !velocity || !size || !maxSize || !colour ||
-        !debrisFieldsSound(*position, *velocity, *size, *maxSize, growthRate, alphaScale))
+    const DebrisSettings& d = settings;
+    if (!debrisFieldsSound(position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale))
         return;
-    const bool network = game.gameType == MultiplayerGame && netRole != NoNetRole;
-    if (relay && network && netRole != ServerRole) {
-        reportDebris(*position, *velocity, *size, *maxSize, *colour, growthRate, alphaScale);
+    const DebrisRoute route = d.relay ? relayedDebrisRoute() : DebrisRoute{};
+    if (route.told)
+        reportDebris(position, {.velocity = d.velocity,
+                                .size = d.size,
+                                .maxSize = d.maxSize,
+                                .colour = toColour(d.colour),
+                                .growthRate = d.growthRate,
+                                .alphaScale = d.alphaScale});
+    if (!route.made)
         return;
-    }
     makeRoom(debrisParticles, maxDebrisParticles);
     DebrisParticle& p = debrisParticles.emplace_back();
-    p.position = *position;
+    p.position = position;
     p.rotation = randomRotation();
-    p.velocity = *velocity * (0.8f + 0.4f * unit());
-    p.size = p.baseSize = *size;
-    p.maxSize = *maxSize;
-    p.colour = *colour;
-    p.growthRate = growthRate;
-    p.alphaScale = alphaScale;
+    p.velocity = d.velocity * (0.8f + 0.4f * unit());
+    p.size = p.baseSize = d.size;
+    p.maxSize = d.maxSize;
+    p.colour = d.colour;
+    p.growthRate = d.growthRate;
+    p.alphaScale = d.alphaScale;
     p.life = 255.0f;
     p.delay = 1;
-    if (relay && network)
-        reportDebris(*position, *velocity, *size, *maxSize, *colour, growthRate, alphaScale);
 }
 
 void updateDebris(float dt)
@@ -600,10 +562,10 @@ void drawDebris()
 
 // --- Wildlife ---
 
-void spawnWildlife(const sf::Vector2f* position, uint32_t definitionId)
+void spawnWildlife(const sf::Vector2f& position, uint32_t definitionId)
 {
     const WildlifeDefinition* d = findWildlife(definitionId);
-    if (!position || !d || d->frames.empty())
+    if (!d || d->frames.empty())
         return;
     makeRoom(wildlifeParticles, maxWildlifeParticles);
     if (skipOneIn(20))
@@ -612,10 +574,10 @@ void spawnWildlife(const sf::Vector2f* position, uint32_t definitionId)
     p.definition = d;
     p.id = definitionId;
     const sf::Vector2f size = seededEffectSize(d->frames[0].rect, d->minScale, d->maxScale, d->uniformScale,
-                                               effectSizeSeed(position->x, definitionId));
+                                               effectSizeSeed(position.x, definitionId));
     p.width = size.x;
     p.height = size.y;
-    p.position = *position;
+    p.position = position;
     p.angle = p.targetAngle = randomRotation();
     p.colour = d->colour;
     p.colour.a = 0;
@@ -699,24 +661,24 @@ void drawWildlife(bool airPass, bool shadowPass)
 
 // --- Plants ---
 
-void spawnPlant(const sf::Vector2f* position, uint32_t definitionId)
+void spawnPlant(const sf::Vector2f& position, uint32_t definitionId)
 {
-    if (!position || plantParticles.size() >= maxPlantParticles)
+    if (plantParticles.size() >= maxPlantParticles)
         return;
-    if (!(position->x >= 0.0f && position->x < mapWorldSize.x && position->y >= 0.0f &&
-          position->y < mapWorldSize.y))
+    if (!(position.x >= 0.0f && position.x < mapWorldSize.x && position.y >= 0.0f &&
+          position.y < mapWorldSize.y))
         return;
     const PlantDefinition* d = findPlant(definitionId);
     if (!d || d->frames.empty())
         return;
-    const uint32_t seed = effectSizeSeed(position->x, definitionId);
+    const uint32_t seed = effectSizeSeed(position.x, definitionId);
     const sf::Vector2f size = seededEffectSize(d->frames[0].rect, d->minScale, d->maxScale, d->uniformScale, seed);
     PlantParticle& p = plantParticles.emplace_back();
     p.definition = d;
     p.id = definitionId;
     p.width = size.x;
     p.height = size.y;
-    p.position = {position->x, position->y - size.y * 0.5f};
+    p.position = {position.x, position.y - size.y * 0.5f};
     p.colour = d->colour;
     p.colour.a = 0;
     p.angle = d->randomiseAngle ? kv::randomFloat(0.0f, kv::tau, true, seed + 15000u) : 0.0f;

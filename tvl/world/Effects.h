@@ -4,6 +4,7 @@
 // one vertex array. Positions are world pixels; a wind unit is 16 pixels.
 #include "graphics/Lights.h"
 #include "graphics/RenderLayers.h"
+#include "world/GameEvents.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -26,8 +27,6 @@ constexpr size_t maxFireParticles = 2048;
 constexpr size_t maxDebrisParticles = 512;
 constexpr size_t maxWildlifeParticles = 1024;
 constexpr size_t maxPlantParticles = 131072;
-// Debris sizes beyond this are refused: the game's largest burst is 1800 pixels.
-constexpr float maxDebrisSize = 4096.0f;
 
 struct SmokeParticle {
     sf::Vector2f position;
@@ -116,26 +115,48 @@ extern bool plantListReady;
 // Empties the plant list.
 void clearPlants();
 
-// A smoke puff at position (world pixels) moving at velocity (wind units a second).
-void spawnSmoke(const sf::Vector2f* position, const sf::Vector2f* velocity,
-                const sf::Vector2f* size, const sf::Color* colour, float growth, float fade,
-                float alphaScale);
-// A fire puff with its own light; height picks the light's layer (>= 10 air, >= 2 ground
-// high, >= 0 ground, else ground low).
-void spawnFire(const sf::Vector2f* position, float height, const sf::Vector2f* size);
-// A debris burst growing from size towards maxSize at growthRate pixels per second, fading as
-// it grows; refused (nothing made, nothing reported) unless debrisFieldsSound. With relay in a
-// network game, a client makes nothing and reports a Debris event (the server is asked for it);
-// a server makes it and reports a Debris event (its clients are told). Without relay, or in a
-// single-player game, it is only made here.
-void spawnDebris(const sf::Vector2f* position, const sf::Vector2f* velocity,
-                 const sf::Vector2f* size, const sf::Vector2f* maxSize, const sf::Color* colour,
-                 float growthRate, float alphaScale, bool relay);
+// How a smoke puff starts: velocity in wind units a second, size in pixels; growth, fade and
+// alphaScale shape its life (updateSmoke). The defaults are the exhausts' and trails'.
+struct SmokeSettings {
+    sf::Vector2f velocity{};
+    sf::Vector2f size{};
+    sf::Color colour = sf::Color::White;
+    float growth = 0.3f;
+    float fade = 1.0f;
+    float alphaScale = 0.25f;
+};
+// A smoke puff at position (world pixels).
+void spawnSmoke(const sf::Vector2f& position, const SmokeSettings& settings);
+
+struct FireSettings {
+    float height = 0.0f; // picks the light's layer (fireLayerForHeight)
+    sf::Vector2f size{}; // pixels, before the puff's own 0.75 .. 1 scale
+};
+// A fire puff at position with its own light.
+void spawnFire(const sf::Vector2f& position, const FireSettings& settings);
+
+// How a debris burst starts: velocity in wind units a second, sizes in pixels, growing at
+// growthRate pixels a second.
+struct DebrisSettings {
+    sf::Vector2f velocity{};
+    sf::Vector2f size{};
+    sf::Vector2f maxSize{};
+    sf::Color colour = sf::Color::White;
+    float growthRate = 0.0f;
+    float alphaScale = 0.0f;
+    bool relay = false; // goes where relayedDebrisRoute (GameEvents.h) sends it
+};
+// A debris burst at position growing from size towards maxSize, fading as it grows; refused
+// (nothing made, nothing reported) unless debrisFieldsSound. With relay, a network client makes
+// nothing and reports a Debris event (the server is asked for it), a server makes it and
+// reports a Debris event (its clients are told); without relay, or in a single-player game, it
+// is only made here.
+void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings);
 // One creature of the wildlife definition with that id; nothing when there is none.
-void spawnWildlife(const sf::Vector2f* position, uint32_t definitionId);
+void spawnWildlife(const sf::Vector2f& position, uint32_t definitionId);
 // One plant of the plant definition with that id; nothing outside the map, at the cap or
 // without a definition.
-void spawnPlant(const sf::Vector2f* position, uint32_t definitionId);
+void spawnPlant(const sf::Vector2f& position, uint32_t definitionId);
 // Live creatures of that definition (0 when none).
 int wildlifeCount(uint32_t definitionId);
 
@@ -165,10 +186,6 @@ extern int (*effectRandom)();
 kv::RenderLayerId fireLayerForHeight(float height);
 // Life a smoke or fire puff of that fade loses in dt seconds for the random u in [0, 1).
 float puffLifeLoss(float fade, float u, float dt);
-// Whether a debris burst may be made: every value finite, sizes 0 .. maxDebrisSize and
-// maxSize.x above 0 (its life divides by it).
-bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
-                       const sf::Vector2f& maxSize, float growthRate, float alphaScale);
 // The seed of a creature's or plant's size: int(x) + id + mapNoiseSeed, wrapping in 32 bits, so
 // one place of one map gives one size on every machine.
 uint32_t effectSizeSeed(float x, uint32_t definitionId);

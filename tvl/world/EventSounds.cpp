@@ -15,7 +15,7 @@ namespace tvl {
 
 static_assert(std::is_same_v<SoundNumber, kv::Audio::SoundNumber>, "the rules' sound numbers are the audio table's");
 
-void playEventSounds(const GameEventList& events)
+void playEventSounds(const GameEventList& events, size_t from)
 {
     const Player* local = localPlayer();
     if (!game.paused && local && !local->isComputer) {
@@ -23,9 +23,12 @@ void playEventSounds(const GameEventList& events)
         sf::Listener::setDirection(0.0f, 0.0f, -1.0f);
         kv::Audio::listenerPosition = {local->x, local->y};
     }
-    for (const GameEvent& event : events) {
+    for (size_t i = from; i < events.size(); ++i) {
+        const GameEvent& event = events[i];
         if (event.type == GameEventType::Sound) {
-            kv::Audio::playSound(event.sound, {event.x, event.y}, {.positional = true});
+            kv::Audio::playSound(event.sound, {event.x, event.y},
+                                 {.voiceName = event.voice, .positional = true, .volume = event.volume,
+                                  .pitch = event.pitch});
         } else if (event.type == GameEventType::NitroSound) {
             // Short enough to stay in the string's own buffer: no allocation each frame.
             const std::string voice = std::to_string(event.playerId) + "_NITRO";

@@ -36,6 +36,7 @@
 #include "world/ProjectileDrawing.h"
 #include "world/Player.h"
 #include "world/Projectiles.h"
+#include "world/VehicleTextures.h"
 #include "world/WorldView.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -357,6 +358,7 @@ void drawGameFrame()
 void tearDownGame()
 {
     clearEffects();
+    clearVehicleTextures();
     clearProjectiles();
     clearProjectileDrawing();
     game.gameType = NoGame;

@@ -25,8 +25,7 @@ namespace tvl {
 std::vector<MapListEntry> mapListEntries;
 std::string defaultMusicFilename = defaultMapMusic;
 
-kv::Audio::SoundNumber upSound = -1, nitroBoostSound = -1, laserHitSound = -1, missileHitSound = -1,
-                       bombHitSound = -1;
+kv::Audio::SoundNumber nitroBoostSound = -1, laserHitSound = -1, missileHitSound = -1;
 int32_t shipImageNumber = 0, tokenImageNumber = 0, energyPulseImageNumber = 0, dronePulseImageNumber = 0,
         missileImageNumber = 0;
 

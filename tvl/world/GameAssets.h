@@ -10,6 +10,7 @@
 #include "core/LazyObject.h"
 #include "graphics/Shaders.h"
 #include "graphics/Sprite.h"
+#include "world/GameSounds.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -48,9 +49,9 @@ constexpr const char* particlesFolder = "base\\Particles";
 extern std::vector<MapListEntry> mapListEntries;
 extern std::string defaultMusicFilename;
 
-// Well-known sounds: "up", "Vehicles\NitroBoost", "Contact\LaserHit", "Contact\MissileHit",
-// "Contact\BombHit"; -1 when missing.
-extern kv::Audio::SoundNumber upSound, nitroBoostSound, laserHitSound, missileHitSound, bombHitSound;
+// Well-known sounds: "Vehicles\NitroBoost", "Contact\LaserHit", "Contact\MissileHit"; -1 when
+// missing. "up" and "Contact\BombHit" are the rules' (GameSounds.h).
+extern kv::Audio::SoundNumber nitroBoostSound, laserHitSound, missileHitSound;
 // Well-known images: "Ship03.png", "Token.png", "EnergyPulse.png", "DronePulse.png",
 // "Missile.png"; 0 (the placeholder) when missing.
 extern int32_t shipImageNumber, tokenImageNumber, energyPulseImageNumber, dronePulseImageNumber,

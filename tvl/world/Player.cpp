@@ -1,11 +1,9 @@
 #include "world/Player.h"
 
 #include "core/Geometry.h"
-#include "graphics/Textures.h" // only to destroy the renderer's texture holder
-#include "world/Effects.h"
 #include "world/GameRules.h"
-#include "world/GameAssets.h"
 #include "world/GameSettings.h"
+#include "world/GameSounds.h"
 #include "world/Map.h"
 
 #include <algorithm>
@@ -68,8 +66,6 @@ Player::Player()
                                           {0.9f, 2.5f},  {1.0f, 2.75f}};
     speedCurve.points.assign(std::begin(thrust), std::end(thrust));
 }
-
-Player::~Player() = default;
 
 Player* localPlayer()
 {
@@ -442,10 +438,9 @@ void puffExhaust(Player& p, float dt)
         return;
     sf::Vector2f at(p.x, p.y);
     kv::moveInDirection(at.x, at.y, kv::radians(p.angle), -p.radius);
-    const sf::Vector2f still(0.0f, 0.0f);
     const sf::Vector2f size = p.nitroActive ? sf::Vector2f(32.0f, 32.0f) : sf::Vector2f(8.0f, 8.0f);
-    const sf::Color colour = p.nitroActive ? sf::Color(64, 64, 64, 255) : sf::Color(230, 230, 230, 255);
-    spawnSmoke(&at, &still, &size, &colour, 0.3f, 1.0f, 0.25f);
+    const Colour colour = p.nitroActive ? Colour(64, 64, 64) : Colour(230, 230, 230);
+    reportSmoke(at, {.size = size, .colour = colour});
     p.trailTimer = 0.0f;
 }
 
@@ -459,11 +454,10 @@ void takePickups(Player& p)
     if (p.isComputer) {
         p.useItem(type);
         reportItemUsed(p, type);
+        reportSound(itemPickupSounds[type], pickup.x, pickup.y);
     } else {
-        p.currentItem = type;
-        p.itemCounts[type]++;
+        giveItem(p, pickup);
     }
-    reportSound(itemPickupSounds[type], pickup.x, pickup.y);
     GameEvent taken;
     taken.type = GameEventType::PickupTaken;
     taken.playerId = p.playerId;

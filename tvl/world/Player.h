@@ -14,14 +14,9 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace kv {
-struct GameTexture;
-}
 
 namespace tvl {
 
@@ -80,8 +75,6 @@ int simulationSliceCount(float dt);
 class Player : public PlayerBody {
 public:
     Player();
-    // Out of line, where the texture holder's type is known.
-    ~Player();
 
     // Lost control: a stun, a hit or an EMP is running (a Time Warp does not count). For a
     // player this machine neither drives nor simulates, the state last received.
@@ -110,9 +103,7 @@ public:
     // Seconds of play since the computer player's last decision; it starts due, so the first
     // frame that takes time decides. A paused game does not count.
     float aiDecisionTime = computerDecisionSeconds;
-    // The vehicle's texture holder, made by the world renderer when it first draws the player
-    // (a texture needs the window, so a player alone never builds one).
-    std::unique_ptr<kv::GameTexture> texture;
+    // The vehicle's texture holder is the drawing side's (vehicleTexture, VehicleTextures.h).
     float radius = 0.0f; // half the larger side of the ship image
     float trailTimer = 0.0f;
     int32_t currentItem = Nitro;
@@ -150,6 +141,11 @@ private:
 
 // game.players holds at most this many (GameState.h).
 constexpr int maxPlayers = 8;
+
+// The pickup goes to the player: one more of its type held, and that type becomes the current
+// item; its pickup sound is reported where it lay. A type outside 0 .. 6 gives nothing. (Where
+// the game is simulated, a computer player uses what it takes at once instead.)
+void giveItem(Player& player, const Pickup& pickup);
 
 // Sizes in pixels of the pictures the collision boxes are made from: the ship, the token and
 // each item's pickup image. The game fills them from the image table when it starts; while

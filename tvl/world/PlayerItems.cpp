@@ -1,13 +1,11 @@
 // Items on the player: choosing one, picking up, using, and being hit.
 #include "world/Player.h"
 
-#include "audio/Audio.h"
 #include "core/Geometry.h"
 #include "core/Hash.h"
 #include "core/Log.h"
-#include "world/Effects.h"
 #include "world/GameRules.h"
-#include "world/GameAssets.h"
+#include "world/GameSounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,11 +55,12 @@ constexpr Burst timeWarpBurst{250, 250, 175, 1200.0f, 1500.0f};
 
 void burstAt(const Player& player, const Burst& burst)
 {
-    const sf::Vector2f at(player.x, player.y);
-    const sf::Vector2f velocity = bodyVelocity(player) * 0.75f;
-    const sf::Vector2f size(4.0f, 4.0f), maxSize(burst.maxSize, burst.maxSize);
-    const sf::Color colour(burst.r, burst.g, burst.b, 255);
-    spawnDebris(&at, &velocity, &size, &maxSize, &colour, burst.growthRate, 0.9f, true);
+    reportDebrisBurst({player.x, player.y}, {.velocity = bodyVelocity(player) * 0.75f,
+                                             .size = {4.0f, 4.0f},
+                                             .maxSize = {burst.maxSize, burst.maxSize},
+                                             .colour = {burst.r, burst.g, burst.b},
+                                             .growthRate = burst.growthRate,
+                                             .alphaScale = 0.9f});
 }
 
 // The local player, when it is somebody other than user and within radius of it.
@@ -139,6 +138,15 @@ void selectNextItem(Player& player)
 void selectPreviousItem(Player& player)
 {
     stepItem(player, -1);
+}
+
+void giveItem(Player& player, const Pickup& pickup)
+{
+    if (pickup.type < 0 || pickup.type >= itemTypeCount)
+        return;
+    player.currentItem = pickup.type;
+    player.itemCounts[pickup.type]++;
+    reportSound(itemPickupSounds[pickup.type], pickup.x, pickup.y);
 }
 
 int findPickupToTake(const Player& player)

@@ -37,7 +37,6 @@ void setUpLight(kv::LightSource& light, const ProjectileLook& look)
 void drawProjectiles(float dt)
 {
     WorldView& view = worldView;
-    static const sf::Vector2f still(0.0f, 0.0f);
     ++drawCount;
     for (size_t i = 0; i < game.projectiles.size(); ++i) {
         const Projectile& p = game.projectiles[i];
@@ -58,7 +57,7 @@ void drawProjectiles(float dt)
             // From the tail: half the shot's length behind its centre.
             sf::Vector2f tail(p.x, p.y);
             kv::moveInDirection(tail.x, tail.y, kv::radians(p.angle), -p.height * 0.5f);
-            spawnSmoke(&tail, &still, &look.puffSize, &look.puffColour, 0.3f, 1.0f, 0.25f);
+            spawnSmoke(tail, {.size = look.puffSize, .colour = look.puffColour});
             drawing.puffTimer = 0.0f;
         }
     }

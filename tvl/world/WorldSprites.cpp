@@ -15,6 +15,7 @@
 #include "world/Player.h"
 #include "world/SfColour.h"
 #include "world/ShaderParams.h"
+#include "world/VehicleTextures.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -226,6 +227,7 @@ void drawToken()
 void drawPlayers(float dt)
 {
     WorldView& view = worldView;
+    dropLeftVehicleTextures();
     if (playerSparks.size() < game.players.size())
         playerSparks.resize(game.players.size());
     for (size_t i = 0; i < game.players.size(); ++i) {

@@ -126,6 +126,23 @@ TEST_F(ClientReceiveTest, EachPacketFromTheServer)
          [](auto&) {
              EXPECT_EQ(p7().itemCounts[Bomb], 2);
              EXPECT_EQ(p7().currentItem, Bomb);
+             // Its sound is heard with the rules' own, where the pickup lay.
+             ASSERT_EQ(game.events.size(), 1u);
+             EXPECT_EQ(game.events[0].type, GameEventType::Sound);
+             EXPECT_EQ(game.events[0].x, 3.0f);
+             EXPECT_EQ(game.events[0].y, 4.0f);
+         }},
+        {"a sound", packetOf(PacketType::PlaySound, kv::hashName("up"), 5.0f, 6.0f, std::string("v1"), 0.5f, 2.0f),
+         [](auto&) {
+             ASSERT_EQ(game.events.size(), 1u);
+             const GameEvent& e = game.events[0];
+             EXPECT_EQ(e.type, GameEventType::Sound);
+             EXPECT_EQ(e.soundName, 0u); // a client tells no one
+             EXPECT_EQ(e.x, 5.0f);
+             EXPECT_EQ(e.y, 6.0f);
+             EXPECT_EQ(e.voice, "v1");
+             EXPECT_EQ(e.volume, 0.5f);
+             EXPECT_EQ(e.pitch, 2.0f);
          }},
         {"chat", packetOf(PacketType::ChatMessage, int16_t(7), std::string("hi")),
          [](auto& log) { EXPECT_TRUE(contains(log, "P7: hi")) << log; }},

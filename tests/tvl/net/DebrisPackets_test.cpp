@@ -35,7 +35,13 @@ protected:
     }
     void spawn(bool relay)
     {
-        spawnDebris(&position, &velocity, &size, &maxSize, &colour, 800.0f, 0.9f, relay);
+        spawnDebris(position, {.velocity = velocity,
+                               .size = size,
+                               .maxSize = maxSize,
+                               .colour = colour,
+                               .growthRate = 800.0f,
+                               .alphaScale = 0.9f,
+                               .relay = relay});
     }
 
     const sf::Vector2f position{10.0f, 20.0f}, velocity{3.0f, -4.0f}, size{4.0f, 4.0f}, maxSize{400.0f, 400.0f};

@@ -85,9 +85,8 @@ TEST_F(EffectsDisplay, PuffsAreDrawnAtTheirPlaceRelativeToTheScrollAndScaled)
 
 TEST_F(EffectsDisplay, FireQueuesItsLightAndDebrisLightsTheDarkInWindowPixels)
 {
-    const sf::Vector2f at(42.0f, 42.0f), fireSize(8.0f, 8.0f);
     tvl::effectRandom = [] { return 1; };
-    tvl::spawnFire(&at, 12.0f, &fireSize);
+    tvl::spawnFire({42.0f, 42.0f}, {.height = 12.0f, .size = {8.0f, 8.0f}});
     tvl::updateFire(0.0f);
     tvl::debrisParticles.push_back(puffAt42<tvl::DebrisParticle>());
     const sf::Image image = drawInto([] {

@@ -1,9 +1,11 @@
 // The effect families without a window: caps and eviction, fire layers, puff ageing, debris
-// growth, refusals and relay, wildlife sizes and lifetimes, plant placement, fading and sway.
+// growth, refusals and relay, the rules' smoke and debris events made into particles, wildlife
+// sizes and lifetimes, plant placement, fading and sway.
 #include "support/GameFixture.h"
 
 #include "core/FrameUpdate.h"
 #include "world/Effects.h"
+#include "world/EventEffects.h"
 #include "world/GameEvents.h"
 #include "world/Particles.h"
 #include "world/WorldView.h"
@@ -84,16 +86,18 @@ protected:
 
 void smokeAt(float x)
 {
-    const sf::Vector2f at(x, 0.0f), still(0.0f, 0.0f), size(8.0f, 8.0f);
-    const sf::Color colour(230, 230, 230, 255);
-    spawnSmoke(&at, &still, &size, &colour, 0.0f, 1.0f, 0.25f);
+    spawnSmoke({x, 0.0f}, {.size = {8.0f, 8.0f}, .colour = sf::Color(230, 230, 230, 255), .growth = 0.0f});
 }
 
 void debrisAt(float x, bool relay = false)
 {
-    const sf::Vector2f at(x, 0.0f), velocity(1.0f, 0.0f), size(4.0f, 4.0f), maxSize(400.0f, 400.0f);
-    const sf::Color colour(250, 75, 25, 255);
-    spawnDebris(&at, &velocity, &size, &maxSize, &colour, 800.0f, 0.5f, relay);
+    spawnDebris({x, 0.0f}, {.velocity = {1.0f, 0.0f},
+                            .size = {4.0f, 4.0f},
+                            .maxSize = {400.0f, 400.0f},
+                            .colour = sf::Color(250, 75, 25, 255),
+                            .growthRate = 800.0f,
+                            .alphaScale = 0.5f,
+                            .relay = relay});
 }
 
 TEST_F(EffectsTest, CappedFamiliesEvictTheOldestAndSkipOnlyWhereTheyMay)
@@ -110,18 +114,12 @@ TEST_F(EffectsTest, CappedFamiliesEvictTheOldestAndSkipOnlyWhereTheyMay)
         {"smoke", maxSmokeParticles, smokeAt, [] { return smokeParticles.size(); },
          [] { return smokeParticles.front().position.x; }, true},
         {"fire", maxFireParticles,
-         [](float x) {
-             const sf::Vector2f at(x, 0.0f), size(16.0f, 16.0f);
-             spawnFire(&at, 0.0f, &size);
-         },
+         [](float x) { spawnFire({x, 0.0f}, {.size = {16.0f, 16.0f}}); },
          [] { return fireParticles.size(); }, [] { return fireParticles.front().position.x; }, true},
         {"debris", maxDebrisParticles, [](float x) { debrisAt(x); }, [] { return debrisParticles.size(); },
          [] { return debrisParticles.front().position.x; }, false},
         {"wildlife", maxWildlifeParticles,
-         [](float x) {
-             const sf::Vector2f at(x, 0.0f);
-             spawnWildlife(&at, birdId);
-         },
+         [](float x) { spawnWildlife({x, 0.0f}, birdId); },
          [] { return wildlifeParticles.size(); }, [] { return wildlifeParticles.front().position.x; }, true},
     };
     for (const Family& f : families) {
@@ -151,8 +149,7 @@ TEST_F(EffectsTest, FireLightsTheLayerOfItsHeight)
         SCOPED_TRACE(c.height);
         EXPECT_EQ(fireLayerForHeight(c.height), c.layer);
     }
-    const sf::Vector2f at(5.0f, 5.0f), size(16.0f, 16.0f);
-    spawnFire(&at, 2.0f, &size);
+    spawnFire({5.0f, 5.0f}, {.height = 2.0f, .size = {16.0f, 16.0f}});
     ASSERT_EQ(fireParticles.size(), 1u);
     const FireParticle& fire = fireParticles[0];
     EXPECT_EQ(fire.layer, kv::layerGroundHigh);
@@ -228,7 +225,13 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(debrisFieldsSound(c.position, c.velocity, c.size, c.maxSize, c.growthRate, c.alphaScale));
-        spawnDebris(&c.position, &c.velocity, &c.size, &c.maxSize, &colour, c.growthRate, c.alphaScale, true);
+        spawnDebris(c.position, {.velocity = c.velocity,
+                                 .size = c.size,
+                                 .maxSize = c.maxSize,
+                                 .colour = colour,
+                                 .growthRate = c.growthRate,
+                                 .alphaScale = c.alphaScale,
+                                 .relay = true});
         EXPECT_TRUE(debrisParticles.empty());
         EXPECT_TRUE(game.events.empty());
     }
@@ -282,12 +285,63 @@ TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
     }
 }
 
+TEST_F(EffectsTest, TheRulesSmokeAndDebrisEventsBecomeTheirParticlesFromTheIndexOn)
+{
+    game.gameType = MultiplayerGame;
+    netRole = ServerRole; // a shown burst is never told again, whatever the role
+    GameEventList events;
+    for (float x : {1.0f, 2.0f}) {
+        GameEvent smoke;
+        smoke.type = GameEventType::Smoke;
+        smoke.x = x;
+        smoke.y = 3.0f;
+        smoke.smoke = {.velocity = {2.0f, 0.0f}, .size = {8.0f, 8.0f}, .colour = {1, 2, 3, 4}, .fade = 2.0f};
+        events.push_back(smoke);
+    }
+    GameEvent sound, told;
+    told.type = GameEventType::Debris;
+    events.push_back(sound);
+    events.push_back(told);
+    GameEvent burst;
+    burst.type = GameEventType::DebrisBurst;
+    burst.x = 5.0f;
+    burst.y = 6.0f;
+    burst.vx = 1.0f;
+    burst.debrisSize = {4.0f, 4.0f};
+    burst.debrisMaxSize = {400.0f, 400.0f};
+    burst.debrisColour = Colour(250, 75, 25, 255);
+    burst.debrisGrowthRate = 800.0f;
+    burst.debrisAlphaScale = 0.9f;
+    events.push_back(burst);
+
+    spawnEventEffects(events, 1);
+    ASSERT_EQ(smokeParticles.size(), 1u);
+    const SmokeParticle& puff = smokeParticles[0];
+    EXPECT_EQ(puff.position, sf::Vector2f(2.0f, 3.0f));
+    EXPECT_EQ(puff.baseSize, sf::Vector2f(8.0f, 8.0f));
+    EXPECT_EQ(puff.colour, sf::Color(1, 2, 3, 4));
+    EXPECT_GE(puff.velocity.x, 0.8f * 2.0f);
+    EXPECT_LT(puff.velocity.x, 1.2f * 2.0f);
+    EXPECT_GE(puff.growth, 0.7f * 0.3f);
+    EXPECT_LT(puff.growth, 1.3f * 0.3f);
+    EXPECT_GE(puff.fade, 0.8f * 2.0f);
+    EXPECT_EQ(puff.alphaScale, 0.25f);
+    ASSERT_EQ(debrisParticles.size(), 1u);
+    const DebrisParticle& d = debrisParticles[0];
+    EXPECT_EQ(d.position, sf::Vector2f(5.0f, 6.0f));
+    EXPECT_EQ(d.maxSize, sf::Vector2f(400.0f, 400.0f));
+    EXPECT_EQ(d.colour, sf::Color(250, 75, 25, 255));
+    EXPECT_EQ(d.growthRate, 800.0f);
+    EXPECT_EQ(d.alphaScale, 0.9f);
+    EXPECT_TRUE(game.events.empty());
+}
+
 TEST_F(EffectsTest, WildlifeSizeFollowsThePlaceAndItsHeadingDoesNot)
 {
     const sf::Vector2f a(100.2f, 50.0f), b(100.9f, 900.0f), elsewhere(300.0f, 50.0f);
-    spawnWildlife(&a, birdId);
-    spawnWildlife(&b, birdId);
-    spawnWildlife(&elsewhere, birdId);
+    spawnWildlife(a, birdId);
+    spawnWildlife(b, birdId);
+    spawnWildlife(elsewhere, birdId);
     ASSERT_EQ(wildlifeParticles.size(), 3u);
     const WildlifeParticle &first = wildlifeParticles[0], &second = wildlifeParticles[1];
     EXPECT_EQ(first.width, second.width);
@@ -304,12 +358,12 @@ TEST_F(EffectsTest, WildlifeSizeFollowsThePlaceAndItsHeadingDoesNot)
     // Headings are free: of eight spawns at one place, not all face one way.
     bool differs = false;
     for (int i = 0; i < 8; ++i) {
-        spawnWildlife(&a, birdId);
+        spawnWildlife(a, birdId);
         differs = differs || wildlifeParticles.back().angle != first.angle;
     }
     EXPECT_TRUE(differs);
     // Unknown definitions make nothing.
-    spawnWildlife(&a, grassId);
+    spawnWildlife(a, grassId);
     EXPECT_EQ(wildlifeParticles.size(), 11u);
     updateWildlife(0.0f);
     EXPECT_EQ(wildlifeCount(birdId), 11);
@@ -319,7 +373,7 @@ TEST_F(EffectsTest, WildlifeSizeFollowsThePlaceAndItsHeadingDoesNot)
 TEST_F(EffectsTest, WildlifeFarAwayFadesOutAndOffScreenGoes)
 {
     const sf::Vector2f far(1300.0f, 150.0f), near(600.0f, 150.0f), inView(200.0f, 150.0f);
-    for (const sf::Vector2f* at : {&far, &near, &inView})
+    for (const sf::Vector2f& at : {far, near, inView})
         spawnWildlife(at, birdId);
     updateWildlife(0.01f);
     ASSERT_EQ(wildlifeParticles.size(), 3u);
@@ -371,12 +425,12 @@ TEST_F(EffectsTest, PlantsArePlacedOnTheMapAndFadeInAndOut)
     const float width = mapWorldSize.x, height = mapWorldSize.y;
     for (const sf::Vector2f& outside : {sf::Vector2f(width, 5.0f), sf::Vector2f(-0.5f, 5.0f),
                                         sf::Vector2f(5.0f, height), sf::Vector2f(nan, 5.0f)})
-        spawnPlant(&outside, grassId);
+        spawnPlant(outside, grassId);
     const sf::Vector2f top(5.0f, 0.0f);
-    spawnPlant(&top, birdId); // a creature is no plant
+    spawnPlant(top, birdId); // a creature is no plant
     EXPECT_TRUE(plantParticles.empty());
 
-    spawnPlant(&top, grassId);
+    spawnPlant(top, grassId);
     ASSERT_EQ(plantParticles.size(), 1u);
     PlantParticle& plant = plantParticles.front();
     EXPECT_EQ(plant.height, 12.0f);
@@ -396,7 +450,7 @@ TEST_F(EffectsTest, PlantsArePlacedOnTheMapAndFadeInAndOut)
 
     // Full: the next is refused, however good its place.
     plantParticles.resize(maxPlantParticles);
-    spawnPlant(&top, grassId);
+    spawnPlant(top, grassId);
     EXPECT_EQ(plantParticles.size(), maxPlantParticles);
 }
 

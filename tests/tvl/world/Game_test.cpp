@@ -6,13 +6,17 @@
 #include "graphics/Lights.h"
 #include "net/Network.h"
 #include "ui/Hints.h"
+#include "world/Effects.h"
 #include "world/Map.h"
+#include "world/Physics.h"
 #include "world/Player.h"
 #include "world/WorldSprites.h"
 #include "world/WorldView.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -227,6 +231,30 @@ TEST_F(GameTest, TickCallbackLeavesASinglePlayerGameAlone)
     gameTick(1.0f / 30.0f);
     EXPECT_FALSE(netGame.netTicked);
     EXPECT_TRUE(netGame.netAlive);
+}
+
+// The rules only report the exhaust's smoke; the frame loop makes it after the step, so it
+// waits for the next frame's update before it is drawn, as a puff made inside the step did.
+TEST_F(GameTest, TheStepsSmokeIsMadeInItsFrameAndAgesFromTheNext)
+{
+    ASSERT_TRUE(createPhysicsWorld(1600.0f, 1600.0f));
+    effectRandom = [] { return 1; };
+    auto ai = std::make_shared<Player>();
+    ai->isComputer = true;
+    ai->x = ai->y = 800.0f;
+    ai->radius = 24.0f;
+    game.players.push_back(ai);
+    simulateGameFrame(0.016f);
+    EXPECT_TRUE(game.events.empty());
+    ASSERT_EQ(smokeParticles.size(), 1u);
+    EXPECT_EQ(smokeParticles[0].delay, 1);
+    simulateGameFrame(0.016f);
+    ASSERT_EQ(smokeParticles.size(), 2u);
+    EXPECT_EQ(smokeParticles[0].delay, 0);
+    EXPECT_EQ(smokeParticles[1].delay, 1);
+    clearEffects();
+    effectRandom = std::rand;
+    destroyPhysicsWorld();
 }
 
 // The zoom's hint lasts two seconds: a game ended within them must not leave it over the menu.

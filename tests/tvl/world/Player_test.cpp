@@ -6,6 +6,7 @@
 #include "core/Geometry.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
+#include "world/Effects.h"
 #include "world/Game.h"
 #include "world/GameSession.h"
 #include "world/Map.h"
@@ -651,6 +652,120 @@ TEST_F(PlayerTest, ItemEffects)
     netRole = ClientRole;
     ai.useItem(Drone);
     EXPECT_FALSE(ai.droneActive);
+}
+
+TEST_F(PlayerTest, TheExhaustReportsItsSmokeAndMakesNoneItself)
+{
+    // Angle 0 heads up: the puff leaves from radius (24 px) below the centre.
+    const struct {
+        const char* name;
+        bool nitro;
+        sf::Vector2f size;
+        Colour colour;
+    } cases[] = {
+        {"cruising", false, {8.0f, 8.0f}, {230, 230, 230}},
+        {"nitro burning", true, {32.0f, 32.0f}, {64, 64, 64}},
+    };
+    Player& p = addLocal(1000.0f, 1000.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.events.clear();
+        p.nitroSeconds = 1.0f;
+        p.speed = 100.0f;
+        heldKeys.clear();
+        if (c.nitro)
+            heldKeys = {sf::Keyboard::RShift};
+        p.update(0.01f, held());
+        std::vector<const GameEvent*> puffs;
+        for (const GameEvent& e : game.events)
+            if (e.type == GameEventType::Smoke)
+                puffs.push_back(&e);
+        ASSERT_EQ(puffs.size(), 1u);
+        const GameEvent* smoke = puffs[0];
+        EXPECT_FLOAT_EQ(smoke->x, 1000.0f);
+        EXPECT_FLOAT_EQ(smoke->y, 1024.0f);
+        EXPECT_EQ(smoke->smoke.velocity, sf::Vector2f(0.0f, 0.0f));
+        EXPECT_EQ(smoke->smoke.size, c.size);
+        EXPECT_EQ(smoke->smoke.colour, c.colour);
+        EXPECT_EQ(smoke->smoke.growth, 0.3f);
+        EXPECT_EQ(smoke->smoke.fade, 1.0f);
+        EXPECT_EQ(smoke->smoke.alphaScale, 0.25f);
+        EXPECT_TRUE(smokeParticles.empty());
+    }
+    heldKeys.clear();
+}
+
+TEST_F(PlayerTest, ABombReportsItsDebrisBurstsWhereTheRoleShowsOrTellsThem)
+{
+    // The local player bombs a computer player 400 px away: the computer's hit burst, then the
+    // bomb's own; a client leaves the computer to its server and asks it for the bomb's burst.
+    using T = GameEventType;
+    struct Burst {
+        T type;
+        float x, maxSize;
+    };
+    const struct {
+        const char* name;
+        int32_t gameType, role;
+        std::vector<Burst> bursts;
+    } cases[] = {
+        {"single player", SinglePlayerGame, NoNetRole, {{T::DebrisBurst, 1400, 400}, {T::DebrisBurst, 1000, 1000}}},
+        {"server",
+         MultiplayerGame,
+         ServerRole,
+         {{T::DebrisBurst, 1400, 400}, {T::Debris, 1400, 400}, {T::DebrisBurst, 1000, 1000}, {T::Debris, 1000, 1000}}},
+        {"client", MultiplayerGame, ClientRole, {{T::Debris, 1000, 1000}}},
+    };
+    Player& local = addLocal(1000.0f, 1000.0f);
+    Player& ai = add(1400.0f, 1000.0f, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.gameType = c.gameType;
+        netRole = c.role;
+        game.events.clear();
+        local.useItem(Bomb);
+        std::vector<const GameEvent*> bursts;
+        for (const GameEvent& e : game.events)
+            if (e.type == T::DebrisBurst || e.type == T::Debris)
+                bursts.push_back(&e);
+        ASSERT_EQ(bursts.size(), c.bursts.size());
+        for (size_t i = 0; i < bursts.size(); ++i) {
+            SCOPED_TRACE(i);
+            const GameEvent& e = *bursts[i];
+            EXPECT_EQ(e.type, c.bursts[i].type);
+            EXPECT_EQ(e.x, c.bursts[i].x);
+            EXPECT_EQ(e.y, 1000.0f);
+            EXPECT_EQ(e.debrisSize, sf::Vector2f(4.0f, 4.0f));
+            EXPECT_EQ(e.debrisMaxSize, sf::Vector2f(c.bursts[i].maxSize, c.bursts[i].maxSize));
+            EXPECT_EQ(e.debrisColour, Colour(250, 75, 25, 255));
+            EXPECT_EQ(e.debrisGrowthRate, c.bursts[i].maxSize == 400 ? 800.0f : 1400.0f);
+            EXPECT_EQ(e.debrisAlphaScale, 0.9f);
+        }
+        EXPECT_TRUE(debrisParticles.empty());
+        ai.bombStun = 0.0f;
+    }
+}
+
+TEST_F(PlayerTest, AGivenPickupIsHeldAndCurrentWithItsSound)
+{
+    Player& p = add(500.0f, 500.0f);
+    itemPickupSounds[Missile] = 17;
+    p.itemCounts[Missile] = 1;
+    game.events.clear();
+    giveItem(p, {3, 40.0f, 50.0f, 0.0f, Missile});
+    EXPECT_EQ(p.itemCounts[Missile], 2);
+    EXPECT_EQ(p.currentItem, Missile);
+    ASSERT_EQ(game.events.size(), 1u);
+    EXPECT_EQ(game.events[0].type, GameEventType::Sound);
+    EXPECT_EQ(game.events[0].sound, 17);
+    EXPECT_EQ(game.events[0].x, 40.0f);
+    EXPECT_EQ(game.events[0].y, 50.0f);
+    itemPickupSounds[Missile] = -1;
+
+    // A type outside the table gives nothing and sounds nothing.
+    giveItem(p, {4, 40.0f, 50.0f, 0.0f, 9});
+    EXPECT_EQ(p.currentItem, Missile);
+    EXPECT_EQ(game.events.size(), 1u);
 }
 
 TEST_F(PlayerTest, HitsStunAndPush)

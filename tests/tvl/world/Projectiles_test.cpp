@@ -322,13 +322,13 @@ TEST_F(ProjectilesTest, HitsByRole)
     };
     using E = GameEventType;
     const Case cases[] = {
-        {"single player, computer", [] {}, Computer, true, true, {E::Sound, E::ProjectileRemoved}},
-        {"single player, local", [] {}, Local, true, true, {E::Sound, E::ProjectileRemoved}},
-        // A hit applied on a server bursts into debris, which its clients are told of.
+        // A hit applied here bursts into debris shown here; a server's clients are told of it.
+        {"single player, computer", [] {}, Computer, true, true, {E::Sound, E::DebrisBurst, E::ProjectileRemoved}},
+        {"single player, local", [] {}, Local, true, true, {E::Sound, E::DebrisBurst, E::ProjectileRemoved}},
         {"server, computer", [] { becomeServer(); }, Computer, true, true,
-         {E::Sound, E::Debris, E::ProjectileRemoved}},
+         {E::Sound, E::DebrisBurst, E::Debris, E::ProjectileRemoved}},
         {"server, own player", [] { becomeServer(); }, Local, true, true,
-         {E::Sound, E::Debris, E::ProjectileRemoved}},
+         {E::Sound, E::DebrisBurst, E::Debris, E::ProjectileRemoved}},
         {"server, a client's player", [] { becomeServer(); }, Remote, true, false,
          {E::Sound, E::PlayerHit, E::ProjectileRemoved}},
         {"client, own player", [] { becomeClient(); }, Local, false, false, {}},
