@@ -4,10 +4,10 @@
 // wait for a token. No window: run it with the runtime tree, computer_player build/game [minutes]
 #include "core/Angle.h"
 #include "core/Random.h"
-#include "world/Game.h"
-#include "world/GameState.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "frontend/Game.h"
+#include "sim/GameState.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
 
 #include "BenchSupport.h"
 

@@ -12,18 +12,18 @@
 #include "AllocationCounter.h"
 #include "FrameFigures.h"
 
-#include "audio/Audio.h"
 #include "app/KVCore.h"
+#include "assets/GameAssets.h"
+#include "assets/Images.h"
+#include "audio/Audio.h"
 #include "core/FrameUpdate.h"
 #include "core/Input.h"
-#include "world/Effects.h"
+#include "frontend/Game.h"
 #include "frontend/GameLoop.h"
-#include "world/Game.h"
-#include "world/GameAssets.h"
-#include "world/GameSettings.h"
-#include "world/Images.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/GameSettings.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
+#include "view/Effects.h"
 
 #include <SFML/Window/Context.hpp>
 #include <imgui.h>

@@ -1,10 +1,10 @@
 // Load time of the largest generated map (tiles, sprites, variant pass, minimap): median and
 // worst of several loads. Run under a display with the runtime tree: map_load build/game
+#include "assets/Images.h"
+#include "assets/Tileset.h"
 #include "core/Framework.h"
-#include "world/Images.h"
-#include "world/Map.h"
-#include "world/MapLoader.h"
-#include "world/Tileset.h"
+#include "sim/Map.h"
+#include "view/MapLoader.h"
 
 #include <algorithm>
 #include <chrono>

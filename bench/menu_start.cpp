@@ -9,16 +9,16 @@
 // in its order and prints the monotonic clock at its first displayed frame; the parent takes
 // the clock just before it starts the child.
 #include "BenchSupport.h"
-#include "audio/Audio.h"
+#include "app/Compositor.h"
 #include "app/KVCore.h"
+#include "assets/GameAssets.h"
+#include "audio/Audio.h"
 #include "core/FrameUpdate.h"
 #include "core/Scene.h"
 #include "frontend/MainMenuScene.h"
-#include "app/Compositor.h"
 #include "graphics/RenderLayers.h"
-#include "world/Effects.h"
-#include "world/GameAssets.h"
-#include "world/GameSettings.h"
+#include "sim/GameSettings.h"
+#include "view/Effects.h"
 
 #include <imgui.h>
 

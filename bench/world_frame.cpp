@@ -6,16 +6,16 @@
 #include "BenchSupport.h"
 #include "AllocationCounter.h"
 #include "FrameFigures.h"
-#include "core/Framework.h"
+#include "assets/GameAssets.h"
+#include "assets/Tileset.h"
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "graphics/RenderLayers.h"
 #include "graphics/Shaders.h"
-#include "world/GameAssets.h"
-#include "world/Map.h"
-#include "world/MapLoader.h"
-#include "world/MapWriter.h"
-#include "world/Tileset.h"
-#include "world/WorldView.h"
+#include "sim/Map.h"
+#include "sim/MapWriter.h"
+#include "view/MapLoader.h"
+#include "view/WorldView.h"
 
 #include <SFML/Graphics.hpp>
 #include <SFML/Window/Context.hpp>

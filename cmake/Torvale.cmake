@@ -6,7 +6,7 @@ function(tvl_folder_library name)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
-  # Headers are included by folder: "core/IniFile.h", "world/Map.h".
+  # Headers are included by folder: "core/IniFile.h", "sim/Map.h".
   target_include_directories(${name} PUBLIC
     ${PROJECT_SOURCE_DIR}/kvui3/Source ${PROJECT_SOURCE_DIR}/tvl)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -1,6 +1,6 @@
 // Image definition files: any text gives a bounded list of images, never a crash.
+#include "assets/Images.h"
 #include "core/IniFile.h"
-#include "world/Images.h"
 
 #include <cstdint>
 #include <cstdlib>

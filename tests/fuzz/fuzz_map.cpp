@@ -1,6 +1,6 @@
 // The map file reader over arbitrary bytes; what it accepts must survive the writer unchanged.
-#include "world/MapFile.h"
-#include "world/MapWriter.h"
+#include "sim/MapFile.h"
+#include "sim/MapWriter.h"
 
 #include <cstdint>
 #include <cstdlib>

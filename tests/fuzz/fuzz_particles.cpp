@@ -1,7 +1,7 @@
 // Particle definition files: any text is read or refused, never a crash, and whatever is kept
 // holds its ranges in order.
+#include "assets/Particles.h"
 #include "core/IniFile.h"
-#include "world/Particles.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,10 +7,10 @@
 // the server's port, client 2, client 3, a stranger), a type byte, a length byte and that
 // many field bytes.
 #include "net/Network.h"
-#include "world/Effects.h"
-#include "world/Game.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/GameState.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
+#include "view/Effects.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 // A fresh single-player game on a 100 x 100 tile map with a fresh session over it, for the
 // tests of the game as the session runs it (SimFixture.h for the rules alone).
+#include "frontend/Game.h"
+#include "frontend/GameSession.h"
 #include "support/SimFixture.h"
 #include "ui/Hints.h"
-#include "world/Game.h"
-#include "world/GameSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 // Where a display test of a real game starts, and its frames read back. Game tests only.
+#include "assets/GameAssets.h"
 #include "core/FrameUpdate.h"
+#include "frontend/Game.h"
 #include "graphics/Shaders.h"
 #include "support/GameFixture.h"
 #include "support/ShownFrame.h"
 #include "support/TestWindow.h"
-#include "world/Game.h"
-#include "world/GameAssets.h"
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -2,7 +2,7 @@
 // A HUD frame told by what it shows, measured as the runtime tree's fonts and pictures measure
 // (the HUD display test checks these numbers against the real ones), and every box the HUD
 // draws for it, each with a name.
-#include "world/Hud.h"
+#include "view/Hud.h"
 
 #include <SFML/Graphics/Rect.hpp>
 

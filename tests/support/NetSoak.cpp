@@ -4,10 +4,9 @@
 #include "net/Network.h"
 #include "net/Packets.h"
 #include "net/UdpTransport.h"
-#include "support/GameFixture.h"
-#include "world/Game.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
+#include "support/SimFixture.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -116,7 +115,7 @@ std::vector<std::string> takeCommands(std::string& pending)
 [[noreturn]] void runPeer(bool serve, int pathIndex, uint16_t serverPort)
 {
     using namespace tvl;
-    gametest::resetGameState();
+    gametest::resetSimState();
     game.gameType = MultiplayerGame;
     CountingTransport transport;
     if (!transport.socket.bind(0, sf::IpAddress::LocalHost))

@@ -2,11 +2,11 @@
 // A fresh single-player game record on a 100 x 100 tile map, for the tests of the rules and of
 // the layers above them that need no session: the simulation's state alone.
 #include "core/Messages.h"
-#include "world/GameRules.h"
-#include "world/GameSettings.h"
-#include "world/GameState.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/GameRules.h"
+#include "sim/GameSettings.h"
+#include "sim/GameState.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
 
 #include <gtest/gtest.h>
 

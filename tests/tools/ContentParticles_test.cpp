@@ -1,8 +1,8 @@
 // The content tool's wildlife and plant definitions, read back from the runtime tree by the
 // game's own folder loader, each frame checked against the atlas it cuts.
+#include "assets/GameAssets.h"
+#include "assets/Particles.h"
 #include "platform/FileSystem.h"
-#include "world/GameAssets.h"
-#include "world/Particles.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "Content.h"
 #include "WorldArt.h"
 
+#include "assets/Tileset.h"
 #include "core/IniFile.h"
 #include "core/StringUtils.h"
-#include "world/Map.h"
-#include "world/MapWriter.h"
-#include "world/Minimap.h"
-#include "world/Tileset.h"
+#include "sim/Map.h"
+#include "sim/MapWriter.h"
+#include "view/Minimap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,13 +4,13 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "core/StringUtils.h"
+#include "frontend/GameSession.h"
 #include "net/Network.h"
 #include "net/Packets.h"
+#include "sim/GameState.h"
+#include "sim/Items.h"
+#include "sim/Player.h"
 #include "ui/Console.h"
-#include "world/GameSession.h"
-#include "world/GameState.h"
-#include "world/Items.h"
-#include "world/Player.h"
 
 #include <SFML/Config.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's console commands: help, exit, gameInfo, chat, about, fps, kick, net, pbug, nitro
 // and giveitem, in single-player and network games. Every reply is a message line.
-#include "world/ConsoleCommands.h"
+#include "frontend/ConsoleCommands.h"
 
 #include <string>
 

@@ -2,18 +2,18 @@
 
 #include "app/NestedLoop.h"
 #include "app/WindowLog.h"
+#include "assets/GameAssets.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
 #include "core/Scene.h"
+#include "frontend/Game.h"
 #include "frontend/GameOverWindow.h"
 #include "net/Network.h"
 #include "net/Packets.h"
-#include "world/EventEffects.h"
-#include "world/EventSounds.h"
-#include "world/Game.h"
-#include "world/GameAssets.h"
-#include "world/GameEvents.h"
-#include "world/GameState.h"
+#include "sim/GameEvents.h"
+#include "sim/GameState.h"
+#include "view/EventEffects.h"
+#include "view/EventSounds.h"
 
 namespace tvl {
 

@@ -2,7 +2,7 @@
 // The game's frame loop: playGame sets a game up, runs frames until it is over and tears it
 // down. It strings the world's step together with what reaches beyond the world: the sounds,
 // particles and packets of the step's events, the network tick and the game-over window.
-#include "world/GameSettings.h"
+#include "sim/GameSettings.h"
 
 #include <string>
 

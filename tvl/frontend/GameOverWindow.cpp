@@ -7,8 +7,8 @@
 #include "core/Log.h"
 #include "dialogs/ModalBackdrop.h"
 #include "graphics/Text.h"
-#include "world/GameState.h"
-#include "world/Player.h"
+#include "sim/GameState.h"
+#include "sim/Player.h"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <imgui.h>

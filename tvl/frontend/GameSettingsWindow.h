@@ -1,6 +1,6 @@
 #pragma once
 // The game settings window: the skill, tokens and items density every new game starts with.
-#include "world/GameSettings.h"
+#include "sim/GameSettings.h"
 
 #include <cstdint>
 

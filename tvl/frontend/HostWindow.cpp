@@ -3,6 +3,7 @@
 
 #include "app/Compositor.h"
 #include "app/WindowLog.h"
+#include "assets/GameAssets.h"
 #include "core/Framework.h"
 #include "core/Messages.h"
 #include "dialogs/ModalBackdrop.h"
@@ -10,8 +11,7 @@
 #include "frontend/GameSettingsWindow.h"
 #include "frontend/MapCarousel.h"
 #include "platform/FileSystem.h"
-#include "world/GameAssets.h"
-#include "world/GameState.h"
+#include "sim/GameState.h"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Keyboard.hpp>

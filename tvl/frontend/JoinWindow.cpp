@@ -12,11 +12,11 @@
 #include "graphics/Text.h"
 #include "graphics/Textures.h"
 #include "net/Network.h"
+#include "sim/GameSettings.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/TextBox.h"
-#include "world/GameSettings.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

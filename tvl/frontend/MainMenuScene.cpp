@@ -1,9 +1,10 @@
 #include "frontend/MainMenuScene.h"
 
 #include "app/WindowLog.h"
+#include "assets/GameAssets.h"
 #include "audio/Audio.h"
-#include "core/Framework.h"
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
@@ -12,6 +13,7 @@
 #include "dialogs/AudioPanelModal.h"
 #include "dialogs/DisplayModeDialog.h"
 #include "frontend/GameLoop.h"
+#include "frontend/GameSession.h"
 #include "frontend/GameSettingsWindow.h"
 #include "frontend/HostWindow.h"
 #include "frontend/JoinWindow.h"
@@ -22,10 +24,8 @@
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
 #include "platform/FileSystem.h"
+#include "sim/GameSettings.h"
 #include "ui/Console.h"
-#include "world/GameAssets.h"
-#include "world/GameSession.h"
-#include "world/GameSettings.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

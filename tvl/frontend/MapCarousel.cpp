@@ -1,7 +1,7 @@
 #include "frontend/MapCarousel.h"
 
 #include "core/Paths.h"
-#include "world/Map.h"
+#include "sim/Map.h"
 
 #include <algorithm>
 

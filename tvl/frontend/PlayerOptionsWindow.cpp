@@ -3,15 +3,15 @@
 
 #include "app/Compositor.h"
 #include "app/WindowLog.h"
+#include "assets/SfColour.h"
 #include "core/Framework.h"
 #include "core/Theme.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalBackdrop.h"
 #include "net/PacketReaders.h"
+#include "sim/GameSettings.h"
 #include "ui/Form.h"
 #include "ui/TextBox.h"
-#include "world/GameSettings.h"
-#include "world/SfColour.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

@@ -7,10 +7,10 @@
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "platform/Ascii.h"
-#include "world/Effects.h"
-#include "world/GameRules.h"
-#include "world/Items.h"
-#include "world/Player.h"
+#include "sim/GameRules.h"
+#include "sim/Items.h"
+#include "sim/Player.h"
+#include "view/Effects.h"
 
 #include <algorithm>
 

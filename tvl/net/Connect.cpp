@@ -1,6 +1,7 @@
 // Joining a server: the handshake and its wait screen.
 #include "app/Compositor.h"
 #include "app/NestedLoop.h"
+#include "assets/GameAssets.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
 #include "core/Input.h"
@@ -12,7 +13,6 @@
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "platform/Ascii.h"
-#include "world/GameAssets.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

@@ -7,8 +7,8 @@
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
 
 #include <cmath>
 #include <optional>

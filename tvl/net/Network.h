@@ -2,10 +2,10 @@
 // The life of a network game: this machine's UDP socket, joining a server, the per-tick network
 // service with its keep-alive and silence time-outs, the receive halves of both roles, and the
 // routines that end a network game, kick, remove and place players and print chat. The role is
-// netRole (world/GameState.h); the packets and the send path are net/Packets.h. Main thread only.
+// netRole (sim/GameState.h); the packets and the send path are net/Packets.h. Main thread only.
 #include "core/Messages.h"
 #include "net/Packets.h"
-#include "world/GameSettings.h"
+#include "sim/GameSettings.h"
 
 #include <SFML/Network/Packet.hpp>
 #include <SFML/System/Vector2.hpp>

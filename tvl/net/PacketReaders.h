@@ -9,10 +9,10 @@
 // can neither start a line of its own in the log nor drive a terminal), then names are cut to
 // 20 bytes and texts to 256: cleaned and cut, not refused. Nothing here touches game state.
 // Which packet type uses which reader: net/Packets.h.
-#include "world/Colour.h"
-#include "world/Effects.h"
-#include "world/Items.h"
-#include "world/Projectiles.h"
+#include "sim/Colour.h"
+#include "sim/Items.h"
+#include "sim/Projectiles.h"
+#include "view/Effects.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Network/Packet.hpp>

@@ -3,7 +3,7 @@
 #include "core/Hash.h"
 #include "core/Messages.h"
 #include "net/Network.h"
-#include "world/Player.h"
+#include "sim/Player.h"
 
 #include <mutex>
 #include <string>

@@ -4,12 +4,12 @@
 // with its i32 type, then the fields in the order of its builder, in sf::Packet's encoding:
 // integers big-endian, floats as their four bytes in this machine's order, a string as a u32
 // length and its bytes. The machine's role is netRole
-// (world/GameState.h); what arrives is read by net/PacketReaders.h.
+// (sim/GameState.h); what arrives is read by net/PacketReaders.h.
 #include "net/PacketReaders.h"
 #include "net/Transport.h"
-#include "world/GameEvents.h"
-#include "world/GameState.h"
-#include "world/Items.h"
+#include "sim/GameEvents.h"
+#include "sim/GameState.h"
+#include "sim/Items.h"
 
 #include <SFML/Network/Packet.hpp>
 

@@ -4,10 +4,10 @@
 #include "core/Random.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
-#include "world/Effects.h"
-#include "world/GameRules.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/GameRules.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
+#include "view/Effects.h"
 
 #include <algorithm>
 

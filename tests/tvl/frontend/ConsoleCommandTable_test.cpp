@@ -1,10 +1,11 @@
 #include "frontend/ConsoleCommandTable.h"
+#include "frontend/GameSession.h"
 
 #include "core/Framework.h"
 #include "core/Settings.h"
 #include "net/PacketReaders.h"
+#include "sim/Items.h"
 #include "tvl/net/NetFixture.h"
-#include "world/Items.h"
 
 #include <SFML/Config.hpp>
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
     // (ID 1) and client P2 (port 2002). Client: its own "Me" (ID 3) of the server at port 2000.
     void become(Machine machine)
     {
-        gametest::resetGameState();
+        gametest::resetSimState();
         tvl::peers.clear();
         tvl::serverAddress = tvl::NetAddress{};
         transport.sent.clear();
@@ -252,6 +253,7 @@ TEST_F(ConsoleCommandTable, CommandsChangeWhatTheyName)
     run("fps", result);
     EXPECT_FALSE(kv::showFPS);
     EXPECT_FALSE(kv::settings.displayFPS);
+    tvl::session = tvl::GameSession{};
     run("pbug", result);
     EXPECT_TRUE(tvl::session.physicsDebug);
 }

@@ -8,7 +8,7 @@
 #include "net/Network.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
-#include "world/GameState.h"
+#include "sim/GameState.h"
 
 #include "support/DialogScript.h"
 #include "support/Display.h"

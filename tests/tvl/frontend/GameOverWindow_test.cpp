@@ -1,5 +1,5 @@
+#include "frontend/Game.h"
 #include "frontend/GameOverWindow.h"
-#include "world/Game.h"
 
 #include "support/GameFixture.h"
 

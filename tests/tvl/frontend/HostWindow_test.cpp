@@ -1,7 +1,7 @@
 #include "frontend/HostWindow.h"
 
+#include "assets/GameAssets.h"
 #include "support/GameFixture.h"
-#include "world/GameAssets.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // local game, and what is refused.
 #include "core/Framework.h"
 #include "core/Messages.h"
+#include "sim/Player.h"
 #include "tvl/net/NetFixture.h"
-#include "world/Player.h"
 
 #include <cmath>
 #include <functional>

@@ -4,6 +4,7 @@
 #include "net/Network.h"
 #include "net/UdpTransport.h"
 #include "support/Display.h"
+#include "support/GameFixture.h"
 #include "tvl/net/NetFixture.h"
 
 #include "support/DialogScript.h"

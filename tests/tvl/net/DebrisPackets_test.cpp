@@ -2,7 +2,7 @@
 // client, and what arrives at a client is made there without going back.
 #include "tvl/net/NetFixture.h"
 
-#include "world/Effects.h"
+#include "view/Effects.h"
 
 #include "support/Packets.h"
 

@@ -4,7 +4,7 @@
 #include "net/Network.h"
 #include "net/Packets.h"
 #include "platform/Clock.h"
-#include "support/GameFixture.h"
+#include "support/SimFixture.h"
 #include "tvl/net/FakeTransport.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override
     {
-        gametest::resetGameState();
+        gametest::resetSimState();
         tvl::shutdownNetwork(); // no role yet: only forgets the last test's network
         transport = FakeTransport();
         tvl::game.gameType = tvl::MultiplayerGame;
@@ -54,7 +54,7 @@ protected:
         tvl::serverAddress = tvl::NetAddress{};
         tvl::peers.clear();
         tvl::netClockSeconds = kv::steadySeconds;
-        gametest::endGameState();
+        gametest::endSimState();
     }
 
     // A player with that ID; port 0: no machine (this one's own, a computer player).

@@ -3,8 +3,8 @@
 // socket over 127.0.0.1.
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
+#include "sim/Player.h"
 #include "tvl/net/NetFixture.h"
-#include "world/Player.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // and the lookup of a sender's player.
 #include "net/Network.h"
 #include "net/Packets.h"
-#include "support/GameFixture.h"
+#include "support/SimFixture.h"
 #include "tvl/net/FakeTransport.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        gametest::resetGameState();
+        gametest::resetSimState();
         transport = nettest::FakeTransport();
         game.gameType = MultiplayerGame;
         peers.clear();
@@ -37,7 +37,7 @@ protected:
         netTransport = nullptr;
         serverAddress = NetAddress{};
         peers.clear();
-        gametest::endGameState();
+        gametest::endSimState();
     }
 
     // A player with that ID; port 0 means no address (this machine's own, a computer player).

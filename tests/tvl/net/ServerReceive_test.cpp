@@ -1,8 +1,8 @@
 // The server's receive over the fake transport: the join order, refusals, relays, the item
 // check, the per-call limit and what happens to packets from unknown or broken senders.
+#include "sim/Map.h"
+#include "sim/Player.h"
 #include "tvl/net/NetFixture.h"
-#include "world/Map.h"
-#include "world/Player.h"
 
 #include <cmath>
 

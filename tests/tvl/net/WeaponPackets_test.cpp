@@ -2,11 +2,11 @@
 // forwards, and what a client makes of the server's announcements.
 #include "tvl/net/NetFixture.h"
 
+#include "assets/Images.h"
+#include "assets/ProjectileAssets.h"
 #include "core/Hash.h"
 #include "platform/Clock.h"
-#include "world/Images.h"
-#include "world/Player.h"
-#include "world/ProjectileAssets.h"
+#include "sim/Player.h"
 
 #include "support/Packets.h"
 

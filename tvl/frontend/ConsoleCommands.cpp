@@ -1,0 +1,7 @@
+#include "frontend/ConsoleCommands.h"
+
+namespace tvl {
+
+int (*consoleCommandRunner)(const std::string& line) = nullptr;
+
+} // namespace tvl

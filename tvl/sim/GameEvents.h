@@ -1,0 +1,111 @@
+#pragma once
+// What a step of the simulation did that other parts tell the world about: the game plays the
+// sounds (EventSounds.h) and makes the particles (EventEffects.h), the network tells the other
+// machines. The rules append; the frame loop reads the list after the step and empties it,
+// keeping its storage, so a frame does not allocate.
+#include "sim/Colour.h"
+#include "sim/SoundNumber.h"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tvl {
+
+enum class GameEventType : uint8_t {
+    Sound,         // sound at (x, y) as voice (empty: unnamed) at volume and pitch; soundName != 0:
+                   // a server has its clients play it too
+    NitroSound,    // playerId's nitro burns at (x, y) this frame (a looping voice of its own)
+    ItemUsed,      // playerId used item
+    PickupAdded,   // a pickup of type item, pickupId, appeared at (x, y)
+    PickupTaken,   // playerId took pickupId (its removal follows as PickupRemoved)
+    PickupRemoved, // pickupId left the map
+    TokenTaken,    // playerId took the token at (x, y) and holds count tokens
+    TokenMoved,    // the token was placed anew at (x, y)
+    DroneState,    // playerId's drone went up (active) or down
+    WeaponFired,   // playerId fired weapon item from (x, y) along angle with inherited
+                   // (vx, vy), homing on targetId, as projectileId (-1: a client's, not made yet)
+    ProjectileRemoved, // projectileId left the game
+    PlayerHit,     // a shot of weapon item at (vx, vy) hit playerId, whose machine applies it
+    Debris,        // a debris burst at (x, y) moving (vx, vy) with the debris fields: a client
+                   // asks its server for it, a server tells its clients
+    Smoke,         // a smoke puff at (x, y) with the smoke fields, to be shown here
+    DebrisBurst,   // a debris burst like Debris, to be shown here
+};
+
+// Debris sizes beyond this are refused: the game's largest burst is 1800 pixels.
+constexpr float maxDebrisSize = 4096.0f;
+
+// A smoke puff as the rules let it off (spawnSmoke's settings): velocity in wind units a second,
+// size in pixels; growth, fade and alphaScale shape its life.
+struct SmokeFields {
+    sf::Vector2f velocity{}, size{};
+    Colour colour{};
+    float growth = 0.3f, fade = 1.0f, alphaScale = 0.25f;
+};
+
+// A debris burst as the rules set it off (spawnDebris's settings): velocity in wind units a
+// second, sizes in pixels, growing at growthRate pixels a second.
+struct DebrisFields {
+    sf::Vector2f velocity{}, size{}, maxSize{};
+    Colour colour{};
+    float growthRate = 0.0f, alphaScale = 0.0f;
+};
+
+struct GameEvent {
+    GameEventType type = GameEventType::Sound;
+    uint16_t playerId = 0;
+    bool active = false;
+    int32_t item = 0; // an ItemType, or a WeaponType for the weapon events
+    int32_t pickupId = 0;
+    int32_t projectileId = 0;
+    int16_t targetId = -1;
+    float angle = 0.0f; // radians
+    float vx = 0.0f, vy = 0.0f;
+    int32_t count = 0;
+    float x = 0.0f, y = 0.0f;
+    SoundNumber sound = -1;
+    uint32_t soundName = 0; // hashName of the sound's name
+    // Sound only: what a server's PlaySound asks for (the rules' own sounds keep the defaults).
+    std::string voice;
+    float volume = 1.0f, pitch = 1.0f;
+    // Debris and DebrisBurst only (spawnDebris's arguments).
+    sf::Vector2f debrisSize, debrisMaxSize;
+    Colour debrisColour;
+    float debrisGrowthRate = 0.0f, debrisAlphaScale = 0.0f;
+    // Smoke only.
+    SmokeFields smoke;
+};
+
+using GameEventList = std::vector<GameEvent>;
+
+// Appends to game.events (GameState.h).
+void reportEvent(const GameEvent& event);
+// The Sound event: sound at (x, y); soundName != 0 has a server's clients play it too.
+void reportSound(SoundNumber sound, float x, float y, uint32_t soundName = 0);
+// The DroneState event: playerId's drone went up (active) or down.
+void reportDroneState(uint16_t playerId, bool active);
+// The Smoke event: a puff at position.
+void reportSmoke(const sf::Vector2f& position, const SmokeFields& smoke);
+
+// Whether a debris burst may be made: every value finite, sizes 0 .. maxDebrisSize and
+// maxSize.x above 0 (its life divides by it).
+bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
+                       const sf::Vector2f& maxSize, float growthRate, float alphaScale);
+
+// Where a relayed debris burst goes in the game being played: a client of a network game makes
+// none and asks its server, a server makes it and tells its clients, any other game only makes it.
+struct DebrisRoute {
+    bool made = true;  // shown on this machine
+    bool told = false; // reported as a Debris event for the network
+};
+DebrisRoute relayedDebrisRoute();
+// The Debris event (the network's) for a burst at position.
+void reportDebris(const sf::Vector2f& position, const DebrisFields& debris);
+// A burst the rules set off at position: nothing unless debrisFieldsSound; otherwise a
+// DebrisBurst event where relayedDebrisRoute makes it and a Debris event where it tells.
+void reportDebrisBurst(const sf::Vector2f& position, const DebrisFields& debris);
+
+} // namespace tvl

@@ -1,0 +1,31 @@
+#include "view/EventEffects.h"
+
+#include "assets/SfColour.h"
+#include "view/Effects.h"
+
+namespace tvl {
+
+void spawnEventEffects(const GameEventList& events, size_t from)
+{
+    for (size_t i = from; i < events.size(); ++i) {
+        const GameEvent& e = events[i];
+        if (e.type == GameEventType::Smoke) {
+            const SmokeFields& s = e.smoke;
+            spawnSmoke({e.x, e.y}, {.velocity = s.velocity,
+                                    .size = s.size,
+                                    .colour = toSfColor(s.colour),
+                                    .growth = s.growth,
+                                    .fade = s.fade,
+                                    .alphaScale = s.alphaScale});
+        } else if (e.type == GameEventType::DebrisBurst) {
+            spawnDebris({e.x, e.y}, {.velocity = {e.vx, e.vy},
+                                     .size = e.debrisSize,
+                                     .maxSize = e.debrisMaxSize,
+                                     .colour = toSfColor(e.debrisColour),
+                                     .growthRate = e.debrisGrowthRate,
+                                     .alphaScale = e.debrisAlphaScale});
+        }
+    }
+}
+
+} // namespace tvl

@@ -1,8 +1,0 @@
-#include "world/GameState.h"
-
-namespace tvl {
-
-int32_t netRole = NoNetRole;
-GameState game;
-
-} // namespace tvl
