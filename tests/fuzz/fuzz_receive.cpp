@@ -7,6 +7,7 @@
 // the server's port, client 2, client 3, a stranger), a type byte, a length byte and that
 // many field bytes.
 #include "net/Network.h"
+#include "sim/GameRules.h"
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
