@@ -25,7 +25,7 @@ inline void resetSimState()
     game = GameState{};
     game.gameType = SinglePlayerGame;
     netRole = NoNetRole;
-    resetIdCountersForTests();
+    idCounters = IdCounters{};
     gameSettings = GameSettings();
     gameImageSizes = GameImageSizes();
     for (WeaponAssetValues& values : weaponAssetValues)

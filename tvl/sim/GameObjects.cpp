@@ -9,13 +9,11 @@
 
 namespace tvl {
 
+IdCounters idCounters;
+
 namespace {
 
-// Never reset between games: the first pickup of a run gets 1, the first player 501.
-int32_t pickupIdCounter = 0;
-constexpr uint16_t firstPlayerIdCounter = 500;
 constexpr uint16_t maxPlayerId = 999;
-uint16_t playerIdCounter = firstPlayerIdCounter;
 
 } // namespace
 
@@ -39,20 +37,16 @@ void placeToken(sf::Vector2f position)
 
 int32_t nextPickupId()
 {
-    pickupIdCounter = pickupIdCounter >= maxPickupId ? 0 : pickupIdCounter + 1;
-    return pickupIdCounter;
+    int32_t& counter = idCounters.pickupIdCounter;
+    counter = counter >= maxPickupId ? 0 : counter + 1;
+    return counter;
 }
 
 uint16_t nextPlayerId()
 {
-    playerIdCounter = playerIdCounter >= maxPlayerId ? 0 : static_cast<uint16_t>(playerIdCounter + 1);
-    return playerIdCounter;
-}
-
-void resetIdCountersForTests()
-{
-    pickupIdCounter = 0;
-    playerIdCounter = firstPlayerIdCounter;
+    uint16_t& counter = idCounters.playerIdCounter;
+    counter = counter >= maxPlayerId ? 0 : static_cast<uint16_t>(counter + 1);
+    return counter;
 }
 
 void addPickup(const sf::Vector2f& position, ItemType type, int id)

@@ -65,8 +65,14 @@ constexpr uint16_t unassignedPlayerId = 65535;
 // already: "Too many players" (error) and null.
 std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComputer);
 
-// Test support: the ID counters as at program start (player 500, pickup 0).
-void resetIdCountersForTests();
+// The id counters of a run, never reset between games: the first pickup of a run gets 1, the
+// first player 501, the first shot 1. A test starts them afresh with idCounters = IdCounters{}.
+struct IdCounters {
+    int32_t pickupIdCounter = 0;
+    uint16_t playerIdCounter = 500;
+    int32_t projectileIdCounter = 0;
+};
+extern IdCounters idCounters;
 
 // --- The win check ---
 

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/RateLimiter.h"
 #include "sim/GameEvents.h"
+#include "sim/GameRules.h"
 #include "sim/Physics.h"
 #include "sim/Player.h"
 
@@ -34,12 +35,11 @@ constexpr uint32_t shotLinesPerSecond = 5;
 kv::RateLimiter shotLines(shotLinesPerSecond, 1.0);
 kv::RateLimiter hitLines(shotLinesPerSecond, 1.0);
 
-int32_t projectileIdCounter = 0;
-
 int32_t nextProjectileId()
 {
-    projectileIdCounter = projectileIdCounter >= maxProjectileId ? 0 : projectileIdCounter + 1;
-    return projectileIdCounter;
+    int32_t& counter = idCounters.projectileIdCounter;
+    counter = counter >= maxProjectileId ? 0 : counter + 1;
+    return counter;
 }
 
 int findProjectile(int id)
@@ -253,7 +253,7 @@ void clearProjectiles()
 
 void setLastProjectileId(int32_t id)
 {
-    projectileIdCounter = id;
+    idCounters.projectileIdCounter = id;
 }
 
 } // namespace tvl
