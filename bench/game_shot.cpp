@@ -3,14 +3,15 @@
 // (as game_frame's last case) for a number of frames of exactly 1/60 s, then the program's own
 // screenshot of the last one. Two builds' shots differ only where their drawing differs.
 // The clock and the calendar are this program's (a frozen time a frame advances), and the
-// per-run entropy comes from addresses, so run it without address randomisation:
-//   setarch -R xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/game_shot build/game out.png [frames]
+// random generators are seeded with a fixed number:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/game_shot build/game out.png [frames]
 #include "BenchSupport.h"
 
 #include "app/Compositor.h"
 #include "app/KVCore.h"
 #include "audio/Audio.h"
 #include "core/FrameUpdate.h"
+#include "core/Random.h"
 #include "frontend/GameLoop.h"
 #include "world/Effects.h"
 #include "world/Game.h"
@@ -73,10 +74,12 @@ int main(int argc, char** argv)
     const int frames = argc > 3 ? std::atoi(argv[3]) : 90;
     const fs::path scratch = bench::enterScratchGameFolder(game, "tvl-bench-shot", 1280, 720);
 
+    kv::seedRandomGenerators(20240601);
     if (!kv::KVCore::init()) {
         std::fprintf(stderr, "game_shot: the framework did not start\n");
         return 1;
     }
+    kv::seedRandomGenerators(20240601);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
     tvl::gameSettings = tvl::GameSettings();
