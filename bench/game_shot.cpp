@@ -1,4 +1,4 @@
-// One fixed game frame as a PNG, the same on every run of one build: Frontier.map at 1280 x 720
+// One fixed game frame as a PNG, the same on every run: Frontier.map at 1280 x 720
 // with the Ultra pickups, the local player firing and smoke, fire and debris spawned around it
 // (as game_frame's last case) for a number of frames of exactly 1/60 s, then the program's own
 // screenshot of the last one. Two builds' shots differ only where their drawing differs.
