@@ -551,7 +551,6 @@ void drawTerrain()
         terrainScratch->setSmooth(true);
     }
     sf::RenderTexture& scratch = *terrainScratch;
-    scratch.clear(sf::Color::Black);
     view.acidQuads.resize(0);
     for (ConveyorBatch& batch : conveyorBatches)
         batch.quads.resize(0);
@@ -565,6 +564,13 @@ void drawTerrain()
     // Only this part of the scratch is shown; the full-size passes are limited to it.
     const sf::FloatRect shown = shownPart(screenOffset, viewSize / scale, cacheSize);
     conveyorOffset = advanceConveyorOffset(conveyorOffset, kv::frameTime);
+    // Nothing outside the shown part is read, so only it is blacked out: the whole scratch is
+    // several times the view, and a clear would write every pixel of it.
+    sf::Vertex black[6];
+    quadTriangles(black, sf::Vector2f(shown.left, shown.top), sf::Vector2f(shown.width, shown.height), shown);
+    for (sf::Vertex& corner : black)
+        corner.color = sf::Color::Black;
+    scratch.draw(black, 6, sf::Triangles, sf::RenderStates(sf::BlendNone));
 
     if (cache.hasWater || cache.hasAcid || cache.hasConveyors) {
         const sf::Vector2u acidSize = acidTexture->getSize();
@@ -670,7 +676,9 @@ void drawTerrain()
     kv::currentDrawScale = worldDrawScale(view.pixelSize, view.screenRect);
     scratch.display();
 
-    sf::RenderStates composite;
+    // The scratch is opaque where it is read (blacked out, then only blended over), so the copy
+    // needs no blending; unblended, a software rasteriser also drops the target's clear beneath.
+    sf::RenderStates composite(sf::BlendNone);
     composite.texture = &scratch.getTexture();
     quadTriangles(quad, sf::Vector2f(0, 0), viewSize, sf::FloatRect(screenOffset, viewSize / scale));
     kv::getRenderLayer(kv::layerDisplay)->drawVertices(quad, 6, sf::Triangles, composite);

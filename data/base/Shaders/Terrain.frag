@@ -21,6 +21,9 @@ void main()
 {
     vec2 uv = gl_TexCoord[0].xy;
     vec4 ground = texture2D(texture, uv) * gl_Color;
+    // Clear ground blends to nothing; a discard lets the software rasteriser skip the rest.
+    if (ground.a <= 0.0)
+        discard;
     vec2 scroll = mapScroll / screenScale;
     vec2 cachePixel = clamp(texelPos, vec2(0.0), textureSize);
     vec2 world = scroll - screenOffset + cachePixel;
@@ -32,8 +35,8 @@ void main()
         float dirt = layeredNoise(world / 40.0);
         colour *= 1.0 - 0.22 * smoothstep(0.45, 0.9, dirt) * (0.5 + 0.5 * wear);
     }
-    if (shineEnabled != 0) {
-        float shine = texture2D(shineMap, uv).r;
+    float shine = shineEnabled != 0 ? texture2D(shineMap, uv).r : 0.0;
+    if (shine > 0.0) {
         vec2 screen = (world - scroll) * screenScale / screenSize;
         float sweep = glint((screen.x + screen.y) * 3.0 - time * 0.8, 6.0);
         float sparkle = glint(dot(world, vec2(0.31, 0.17)) + time * 3.0, 24.0) *

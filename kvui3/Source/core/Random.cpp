@@ -88,6 +88,16 @@ void fillRandomBytes(void* buffer, size_t count)
     byteGeneratorBusy.clear(std::memory_order_release);
 }
 
+void seedRandomGenerators(uint64_t seed)
+{
+    byteGenerator.seed(seed, 1);
+    byteGeneratorSeeded = true;
+    intGenerator.seed(seed, 2);
+    intGeneratorSeeded = true;
+    floatGenerator.seed(seed, 3);
+    floatGeneratorSeeded = true;
+}
+
 int randomInt(int min, int max, bool seeded, unsigned seed)
 {
     if (min > max)

@@ -20,6 +20,10 @@ struct Pcg32 {
 // count bytes, each the low 8 bits of one output of the byte generator.
 void fillRandomBytes(void* buffer, size_t count);
 
+// Seeds the byte, integer and float generators from seed, in place of the per-run entropy, so
+// that a run repeats exactly (the fixed-frame screenshot tool).
+void seedRandomGenerators(uint64_t seed);
+
 // A uniform integer in [min, max], both inclusive, without modulo bias. min when min > max.
 int randomInt(int min, int max, bool seeded = false, unsigned seed = 0);
 

@@ -1,0 +1,159 @@
+// One fixed game frame as a PNG, the same on every run: Frontier.map at 1280 x 720
+// with the Ultra pickups, the local player firing and smoke, fire and debris spawned around it
+// (as game_frame's last case) for a number of frames of exactly 1/60 s, then the program's own
+// screenshot of the last one. Two builds' shots differ only where their drawing differs.
+// The clock and the calendar are this program's (a frozen time a frame advances), and the
+// random generators are seeded with a fixed number:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/game_shot build/game out.png [frames]
+#include "BenchSupport.h"
+
+#include "app/Compositor.h"
+#include "app/KVCore.h"
+#include "audio/Audio.h"
+#include "core/FrameUpdate.h"
+#include "core/Random.h"
+#include "frontend/GameLoop.h"
+#include "world/Effects.h"
+#include "world/Game.h"
+#include "world/GameAssets.h"
+#include "world/GameSettings.h"
+#include "world/Images.h"
+#include "world/Map.h"
+#include "world/Player.h"
+
+#include <imgui.h>
+
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The monotonic clock stands still between frames; the program moves it.
+long long fakeNanoseconds = 1000000000LL;
+
+} // namespace
+
+extern "C" {
+
+int clock_gettime(clockid_t clock, struct timespec* out)
+{
+    if (clock == CLOCK_MONOTONIC || clock == CLOCK_MONOTONIC_RAW) {
+        out->tv_sec = static_cast<time_t>(fakeNanoseconds / 1000000000LL);
+        out->tv_nsec = static_cast<long>(fakeNanoseconds % 1000000000LL);
+        return 0;
+    }
+    using Real = int (*)(clockid_t, struct timespec*);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "clock_gettime"));
+    return real(clock, out);
+}
+
+time_t time(time_t* out)
+{
+    const time_t fixed = 1700000000;
+    if (out)
+        *out = fixed;
+    return fixed;
+}
+
+} // extern "C"
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: game_shot GAME_FOLDER OUT.png [FRAMES]\n");
+        return 2;
+    }
+    const fs::path game = fs::absolute(argv[1]);
+    const fs::path out = fs::absolute(argv[2]);
+    const int frames = argc > 3 ? std::atoi(argv[3]) : 90;
+    const fs::path scratch = bench::enterScratchGameFolder(game, "tvl-bench-shot", 1280, 720);
+
+    kv::seedRandomGenerators(20240601);
+    if (!kv::KVCore::init()) {
+        std::fprintf(stderr, "game_shot: the framework did not start\n");
+        return 1;
+    }
+    kv::seedRandomGenerators(20240601);
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().LogFilename = nullptr;
+    tvl::gameSettings = tvl::GameSettings();
+    tvl::loadGameAssets();
+    if (!tvl::plantListReady) {
+        tvl::clearPlants();
+        tvl::plantListReady = true;
+    }
+    tvl::GameStartSettings settings;
+    settings.tokensCount = 1000000;
+    settings.skillLevel = 1;
+    settings.itemsDensity = 4;
+    if (!tvl::setUpGame(tvl::SinglePlayerGame, "Frontier.map", &settings)) {
+        std::fprintf(stderr, "game_shot: the game did not start\n");
+        return 1;
+    }
+
+    uint32_t scatter = 12345;
+    const auto around = [&scatter](sf::Vector2f centre) {
+        scatter = scatter * 1664525u + 1013904223u;
+        const float dx = static_cast<float>(scatter >> 16 & 1023) - 512.0f;
+        scatter = scatter * 1664525u + 1013904223u;
+        const float dy = static_cast<float>(scatter >> 16 & 511) - 256.0f;
+        return centre + sf::Vector2f(dx, dy);
+    };
+    for (int i = 0; i < frames && !tvl::game.gameEnded; i++) {
+        fakeNanoseconds += 1000000000LL / 60;
+        tvl::Player& me = *tvl::localPlayer();
+        if (me.gunShots < 1)
+            me.useItem(tvl::Gun);
+        if (!me.droneActive)
+            me.useItem(tvl::Drone);
+        if (i % 60 == 30)
+            me.useItem(tvl::Missile);
+        const sf::Vector2f centre(me.x, me.y);
+        const sf::Vector2f drift(0.5f, -1.0f), puff(24, 24), spark(4, 4), sparkMax(96, 96);
+        const sf::Color grey(120, 120, 120, 255), orange(255, 160, 40, 255);
+        for (int j = 0; j < 20; j++) {
+            const sf::Vector2f at = around(centre);
+            tvl::spawnSmoke(&at, &drift, &puff, &grey, 0.3f, 1.0f, 0.25f);
+            const sf::Vector2f fireAt = around(centre);
+            tvl::spawnFire(&fireAt, static_cast<float>(j % 12), &puff);
+        }
+        for (int j = 0; j < 4; j++) {
+            const sf::Vector2f at = around(centre);
+            tvl::spawnDebris(&at, &drift, &spark, &sparkMax, &orange, 60.0f, 1.0f, false);
+        }
+        kv::screenshotRequested = i == frames - 1;
+        tvl::simulateGameFrame(1.0f / 60.0f);
+        tvl::drawGameFrame();
+    }
+
+    bool saved = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scratch))
+        if (entry.path().filename().string().rfind("screenshot_", 0) == 0) {
+            fs::copy_file(entry.path(), out, fs::copy_options::overwrite_existing);
+            saved = true;
+        }
+
+    tvl::tearDownGame();
+    kv::Audio::stopAll();
+    kv::Audio::shutdown();
+    tvl::clearMapList();
+    tvl::unloadMap();
+    tvl::resetImageTables();
+    tvl::clearPlants();
+    tvl::plantListReady = false;
+    kv::KVCore::shutdown();
+    fs::current_path(game);
+    fs::remove_all(scratch);
+    if (!saved) {
+        std::fprintf(stderr, "game_shot: no screenshot was written\n");
+        return 1;
+    }
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
