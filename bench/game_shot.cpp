@@ -9,17 +9,17 @@
 
 #include "app/Compositor.h"
 #include "app/KVCore.h"
+#include "assets/GameAssets.h"
+#include "assets/Images.h"
 #include "audio/Audio.h"
 #include "core/FrameUpdate.h"
 #include "core/Random.h"
+#include "frontend/Game.h"
 #include "frontend/GameLoop.h"
-#include "world/Effects.h"
-#include "world/Game.h"
-#include "world/GameAssets.h"
-#include "world/GameSettings.h"
-#include "world/Images.h"
-#include "world/Map.h"
-#include "world/Player.h"
+#include "sim/GameSettings.h"
+#include "sim/Map.h"
+#include "sim/Player.h"
+#include "view/Effects.h"
 
 #include <imgui.h>
 
