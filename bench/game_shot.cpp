@@ -118,14 +118,16 @@ int main(int argc, char** argv)
         const sf::Vector2f drift(0.5f, -1.0f), puff(24, 24), spark(4, 4), sparkMax(96, 96);
         const sf::Color grey(120, 120, 120, 255), orange(255, 160, 40, 255);
         for (int j = 0; j < 20; j++) {
-            const sf::Vector2f at = around(centre);
-            tvl::spawnSmoke(&at, &drift, &puff, &grey, 0.3f, 1.0f, 0.25f);
-            const sf::Vector2f fireAt = around(centre);
-            tvl::spawnFire(&fireAt, static_cast<float>(j % 12), &puff);
+            tvl::spawnSmoke(around(centre), {.velocity = drift, .size = puff, .colour = grey});
+            tvl::spawnFire(around(centre), {.height = static_cast<float>(j % 12), .size = puff});
         }
         for (int j = 0; j < 4; j++) {
-            const sf::Vector2f at = around(centre);
-            tvl::spawnDebris(&at, &drift, &spark, &sparkMax, &orange, 60.0f, 1.0f, false);
+            tvl::spawnDebris(around(centre), {.velocity = drift,
+                                              .size = spark,
+                                              .maxSize = sparkMax,
+                                              .colour = orange,
+                                              .growthRate = 60.0f,
+                                              .alphaScale = 1.0f});
         }
         kv::screenshotRequested = i == frames - 1;
         tvl::simulateGameFrame(1.0f / 60.0f);
