@@ -11,6 +11,7 @@
 #include "BenchSupport.h"
 #include "AllocationCounter.h"
 #include "FrameFigures.h"
+#include "GameBench.h"
 
 #include "app/KVCore.h"
 #include "assets/GameAssets.h"
@@ -20,13 +21,11 @@
 #include "core/Input.h"
 #include "frontend/Game.h"
 #include "frontend/GameLoop.h"
-#include "sim/GameSettings.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "view/Effects.h"
 
 #include <SFML/Window/Context.hpp>
-#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,28 +68,8 @@ int main(int argc, char** argv)
     }
     const fs::path scratch = bench::enterScratchGameFolder(game, "tvl-bench-game", 1280, 720);
 
-    if (!kv::KVCore::init()) {
-        std::fprintf(stderr, "game_frame: the framework did not start\n");
+    if (!bench::startFrontierGame("game_frame"))
         return 1;
-    }
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::GetIO().LogFilename = nullptr;
-    tvl::gameSettings = tvl::GameSettings();
-    tvl::loadGameAssets();
-    if (!tvl::plantListReady) {
-        tvl::clearPlants();
-        tvl::plantListReady = true;
-    }
-
-    // Nobody may win while it is measured.
-    tvl::GameStartSettings settings;
-    settings.tokensCount = 1000000;
-    settings.skillLevel = 1;
-    settings.itemsDensity = 4; // Ultra
-    if (!tvl::setUpGame(tvl::SinglePlayerGame, "Frontier.map", &settings)) {
-        std::fprintf(stderr, "game_frame: the game did not start\n");
-        return 1;
-    }
     const size_t pickupCount = tvl::game.pickups.size();
 
     const double bare = bench::bareFrame(*kv::renderWindow);

@@ -6,6 +6,7 @@
 // random generators are seeded with a fixed number:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/game_shot build/game out.png [frames]
 #include "BenchSupport.h"
+#include "GameBench.h"
 
 #include "app/Compositor.h"
 #include "app/KVCore.h"
@@ -16,12 +17,10 @@
 #include "core/Random.h"
 #include "frontend/Game.h"
 #include "frontend/GameLoop.h"
-#include "sim/GameSettings.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "view/Effects.h"
 
-#include <imgui.h>
 
 #include <dlfcn.h>
 #include <time.h>
@@ -75,27 +74,8 @@ int main(int argc, char** argv)
     const fs::path scratch = bench::enterScratchGameFolder(game, "tvl-bench-shot", 1280, 720);
 
     kv::seedRandomGenerators(20240601);
-    if (!kv::KVCore::init()) {
-        std::fprintf(stderr, "game_shot: the framework did not start\n");
+    if (!bench::startFrontierGame("game_shot", [] { kv::seedRandomGenerators(20240601); }))
         return 1;
-    }
-    kv::seedRandomGenerators(20240601);
-    ImGui::GetIO().IniFilename = nullptr;
-    ImGui::GetIO().LogFilename = nullptr;
-    tvl::gameSettings = tvl::GameSettings();
-    tvl::loadGameAssets();
-    if (!tvl::plantListReady) {
-        tvl::clearPlants();
-        tvl::plantListReady = true;
-    }
-    tvl::GameStartSettings settings;
-    settings.tokensCount = 1000000;
-    settings.skillLevel = 1;
-    settings.itemsDensity = 4;
-    if (!tvl::setUpGame(tvl::SinglePlayerGame, "Frontier.map", &settings)) {
-        std::fprintf(stderr, "game_shot: the game did not start\n");
-        return 1;
-    }
 
     uint32_t scatter = 12345;
     const auto around = [&scatter](sf::Vector2f centre) {
