@@ -449,13 +449,18 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
             save(frame, name);
             tvl::game.token.present = false;
             const sf::Image noToken = drawnFrame();
+            const sf::Image noTokenAgain = drawnFrame();
             EXPECT_GT(changedPixels(frame, noToken, {0, 0, int(size.x), int(size.y)}), 400) << "no arrow";
             // The light the vehicle carries still flickers a little through the parts nearest to
-            // it; an arrow or a text drawn over a part changes it by far more.
+            // it, and the sprites' shading moves with the clock, more the slower the frames come:
+            // two frames without the token show how much. An arrow or a text drawn over a part
+            // changes it by far more.
             for (const hudtest::NamedBox& part : parts) {
                 if (part.name == "frame rate") // its figure may change between two frames
                     continue;
-                EXPECT_LE(changedPixels(frame, noToken, sf::IntRect(part.box), 48), 8) << part.name;
+                const sf::IntRect box(part.box);
+                EXPECT_LE(changedPixels(frame, noToken, box, 48), 8 + 2 * changedPixels(noToken, noTokenAgain, box, 48))
+                    << part.name;
             }
         }
         kv::showFPS = false;
