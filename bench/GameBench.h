@@ -3,8 +3,11 @@
 // single-player game on Frontier with Ultra items that nobody can win while it is measured.
 #include "app/KVCore.h"
 #include "assets/GameAssets.h"
+#include "assets/Images.h"
+#include "audio/Audio.h"
 #include "frontend/Game.h"
 #include "sim/GameSettings.h"
+#include "sim/Map.h"
 #include "view/Effects.h"
 
 #include <imgui.h>
@@ -41,6 +44,22 @@ inline bool startFrontierGame(const char* name, const std::function<void()>& aft
         return false;
     }
     return true;
+}
+
+// The program's own end, and the music streams released here: without an audio device the
+// framework keeps them to exit, where their destructor writes to SFML's error stream after it
+// is gone.
+inline void endFrontierGame()
+{
+    tvl::tearDownGame();
+    kv::Audio::stopAll();
+    kv::Audio::shutdown();
+    tvl::clearMapList();
+    tvl::unloadMap();
+    tvl::resetImageTables();
+    tvl::clearPlants();
+    tvl::plantListReady = false;
+    kv::KVCore::shutdown();
 }
 
 } // namespace bench

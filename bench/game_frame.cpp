@@ -232,18 +232,7 @@ int main(int argc, char** argv)
     std::printf("  with the firing alone: %.0f wildlife, %.0f plants on average\n",
                 firing.wildlife / firingMeasured, firing.plants / firingMeasured);
 
-    // The program's own end, and the music streams released here: without an audio device
-    // the framework keeps them to exit, where their destructor writes to SFML's error stream
-    // after it is gone.
-    tvl::tearDownGame();
-    kv::Audio::stopAll();
-    kv::Audio::shutdown();
-    tvl::clearMapList();
-    tvl::unloadMap();
-    tvl::resetImageTables();
-    tvl::clearPlants();
-    tvl::plantListReady = false;
-    kv::KVCore::shutdown();
+    bench::endFrontierGame();
     fs::current_path(game);
     fs::remove_all(scratch);
     return 0;

@@ -121,15 +121,7 @@ int main(int argc, char** argv)
             saved = true;
         }
 
-    tvl::tearDownGame();
-    kv::Audio::stopAll();
-    kv::Audio::shutdown();
-    tvl::clearMapList();
-    tvl::unloadMap();
-    tvl::resetImageTables();
-    tvl::clearPlants();
-    tvl::plantListReady = false;
-    kv::KVCore::shutdown();
+    bench::endFrontierGame();
     fs::current_path(game);
     fs::remove_all(scratch);
     if (!saved) {
