@@ -23,7 +23,8 @@ click_at() { xdotool mousemove --window "$win" "$1" "$2" click --window "$win" 1
 dir=$(make_game_folder)
 log=$dir/stderr.txt
 write_windowed_ini "$dir" 1024 768
-printf '[user]\nplayerName=Painter\n[game]\ntokensCount=5\n' > "$dir/tvl.ini"
+# So many tokens that the computer cannot win (and end the game) while the screenshots are taken.
+printf '[user]\nplayerName=Painter\n[game]\ntokensCount=500\n' > "$dir/tvl.ini"
 park_pointer
 start_game "$dir" || fail "window not found"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
@@ -47,8 +48,13 @@ click_at "$pick_x" "$pick_y"
 import -window root "$SHOTS/playercolour-picked.png" 2>/dev/null || true
 # Enter takes the colour, and Enter again is Done.
 key_and_wait "$log" 'Closed Player Colour$' Return
-import -window root "$SHOTS/playercolour-options.png" 2>/dev/null || true
-read -r sr sg sb <<< "$(pixel "$SHOTS/playercolour-options.png" $(((1024 - 420) / 2 + 175)) $(((768 - 300) / 2 + 147)))"
+# The log line comes before the frame that shows the options without the picker.
+for i in $(seq 1 60); do
+    import -window root "$SHOTS/playercolour-options.png" 2>/dev/null || true
+    read -r sr sg sb <<< "$(pixel "$SHOTS/playercolour-options.png" $(((1024 - 420) / 2 + 175)) $(((768 - 300) / 2 + 147)))"
+    [ "$sr" -gt 150 ] && [ "$sg" -lt 90 ] && [ "$sb" -lt 90 ] && break
+    sleep 0.25
+done
 echo "swatch: $sr $sg $sb (pick $r $g $b)"
 [ "$sr" -gt 150 ] && [ "$sg" -lt 90 ] && [ "$sb" -lt 90 ] || fail "the swatch did not take the colour ($sr $sg $sb)"
 key_and_wait "$log" 'Closed Multiplayer Options$' Return
