@@ -63,9 +63,9 @@ no_winner_yet() {
 
 dir=$(make_game_folder)
 write_windowed_ini "$dir" 1280 720
-# The computer may take a token every few seconds on a loaded machine: at 500 it cannot win before
-# the weapons are all used. No pickups, so the player holds only what giveitem hands out.
-printf '[game]\ntokensCount=500\nskillLevel=2\nitemsDensity=0\n' > "$dir/tvl.ini"
+# The computer takes a token every ten seconds or so: it cannot reach 25 before the weapons are
+# all used. No pickups, so the player holds only what giveitem hands out.
+printf '[game]\ntokensCount=25\nskillLevel=2\nitemsDensity=0\n' > "$dir/tvl.ini"
 # A loaded machine may take longer than one look to show the window.
 start_game "$dir" || win=$(find_window) || win=$(find_window) || die "window not found"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
