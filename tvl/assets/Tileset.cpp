@@ -11,6 +11,7 @@ namespace tvl {
 kv::LazyObject<sf::Texture> tilesetTexture;
 sf::IntRect tileRects[tileCount];
 sf::Color tileMinimapColours[tileCount];
+bool tileOpaque[tileCount];
 kv::LazyObject<std::map<uint32_t, sf::Texture>> conveyorTextures;
 std::string tilesetError;
 
@@ -73,16 +74,19 @@ bool analyseTilesetImage(sf::Image& image, bool* changed)
         tileMinimapColours[i] = image.getPixel(left + 8, top + 8);
         TileKind kind = tileKindOfCell(image, left, top);
         tileKinds[i] = kind;
-        if (kind != TileKindKeyAMixed && kind != TileKindKeyBMixed)
-            continue;
+        const bool mixed = kind == TileKindKeyAMixed || kind == TileKindKeyBMixed;
         const uint8_t* key = kind == TileKindKeyAMixed ? tileKeyColourA : tileKeyColourB;
+        bool opaque = true;
         for (unsigned y = top; y < top + tileSize; y++)
-            for (unsigned x = left; x < left + tileSize; x++)
-                if (isKey(image.getPixel(x, y), key)) {
+            for (unsigned x = left; x < left + tileSize; x++) {
+                if (mixed && isKey(image.getPixel(x, y), key)) {
                     image.setPixel(x, y, sf::Color(0, 0, 0, 0));
                     if (changed)
                         *changed = true;
                 }
+                opaque = opaque && image.getPixel(x, y).a == 255;
+            }
+        tileOpaque[i] = opaque;
     }
     return true;
 }

@@ -29,6 +29,9 @@ constexpr uint8_t tileKeyColourB[4] = {131, 255, 131, 255};
 extern kv::LazyObject<sf::Texture> tilesetTexture;
 extern sf::IntRect tileRects[tileCount];
 extern sf::Color tileMinimapColours[tileCount]; // the cell's centre pixel as loaded
+// Every pixel of the cell's picture has alpha 255 once its key pixels are cleared: drawn, it
+// hides whatever lies beneath it.
+extern bool tileOpaque[tileCount];
 // A 16 x 16 repeated, smooth texture of each conveyor tile, by tile index.
 extern kv::LazyObject<std::map<uint32_t, sf::Texture>> conveyorTextures;
 extern std::string tilesetError;
@@ -47,7 +50,7 @@ bool prepareTilesetImage(const std::string& path, sf::Image& image);
 // The kind of the 16 x 16 cell at (left, top); the cell must lie inside the image.
 TileKind tileKindOfCell(const sf::Image& image, unsigned left, unsigned top);
 
-// Fills tileRects, tileMinimapColours and tileKinds from an image of at least 512 x 512
+// Fills tileRects, tileMinimapColours, tileKinds and tileOpaque from an image of at least 512 x 512
 // (false, nothing touched, for a smaller one) and makes the key pixels of kinds 2 and 4
 // transparent in it. changed tells whether any pixel was cleared.
 bool analyseTilesetImage(sf::Image& image, bool* changed = nullptr);

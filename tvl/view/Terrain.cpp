@@ -140,9 +140,16 @@ void noteContent(TerrainContent& content, const AreaCell& cell)
         content.hasConveyors = true;
 }
 
+// Whether the cache holds the cell's picture: conveyors, water and acid are drawn beneath a
+// clear cell instead.
+bool drawsGround(const AreaCell& cell)
+{
+    return !cell.conveyor && (cell.kind == TileKindPlain || cell.kind == TileKindKeyAMixed || cell.kind == TileKindKeyBMixed);
+}
+
 void appendCell(const AreaCell& cell, int column, int row, sf::VertexArray& ground, sf::VertexArray& shine)
 {
-    if (cell.conveyor || (cell.kind != TileKindPlain && cell.kind != TileKindKeyAMixed && cell.kind != TileKindKeyBMixed))
+    if (!drawsGround(cell))
         return;
     const TileMaterial& material = tileMaterials[cell.known ? tileMaterialIndex[cell.tile] : 0];
     const float x = static_cast<float>(column * 16), y = static_cast<float>(row * 16);
@@ -540,7 +547,7 @@ void drawTerrain()
         return;
 
     static kv::LazyObject<sf::RenderTexture> terrainScratch;
-    static kv::VertexArray waterQuad(sf::Quads, 4);
+    static kv::VertexArray waterQuads(sf::Quads);
     static std::vector<ConveyorBatch> conveyorBatches;
     static sf::RenderStates scratchStates;
 
@@ -552,6 +559,7 @@ void drawTerrain()
     }
     sf::RenderTexture& scratch = *terrainScratch;
     view.acidQuads.resize(0);
+    waterQuads.resize(0);
     for (ConveyorBatch& batch : conveyorBatches)
         batch.quads.resize(0);
 
@@ -574,14 +582,27 @@ void drawTerrain()
 
     if (cache.hasWater || cache.hasAcid || cache.hasConveyors) {
         const sf::Vector2u acidSize = acidTexture->getSize();
+        // Water stays put in the world: a cell's first texel is its area position's.
+        const sf::Vector2u waterSize = waterTexture->getSize();
+        const sf::Vector2f waterStart(waterSize.x ? std::fmod(origin.x, static_cast<float>(waterSize.x)) : 0.0f,
+                                      waterSize.y ? std::fmod(origin.y, static_cast<float>(waterSize.y)) : 0.0f);
         const int columns = static_cast<int>(cache.area.width / 16), rows = static_cast<int>(cache.area.height / 16);
         const int firstColumn = static_cast<int>(origin.x / 16), firstRow = static_cast<int>(origin.y / 16);
-        for (int row = 0; row <= rows; ++row) {
-            for (int column = 0; column <= columns; ++column) {
+        // Only the cells the shown part reads, and the row and column before them, whose
+        // 17-pixel acid reaches into it.
+        const int left = std::max(0, static_cast<int>(shown.left / 16) - 1), top = std::max(0, static_cast<int>(shown.top / 16) - 1);
+        const int right = std::min(columns, static_cast<int>((shown.left + shown.width) / 16));
+        const int bottom = std::min(rows, static_cast<int>((shown.top + shown.height) / 16));
+        for (int row = top; row <= bottom; ++row) {
+            for (int column = left; column <= right; ++column) {
                 const int mapColumn = firstColumn + column, mapRow = firstRow + row;
-                const uint32_t tile = terrainTileAt(mapColumn, mapRow);
-                const uint8_t kind = terrainTileKind(tile);
+                const AreaCell cell = areaCell(cache.area, column, row);
+                const uint32_t tile = cell.tile;
+                const uint8_t kind = cell.kind;
                 const float x = static_cast<float>(column * 16), y = static_cast<float>(row * 16);
+                // Opaque ground would hide it: the water program is the costliest pass here.
+                if (cache.hasWater && !(drawsGround(cell) && tileOpaque[cell.known ? tile : 0]))
+                    appendQuad(waterQuads, sf::FloatRect(x, y, 16, 16), sf::FloatRect(waterStart.x + x, waterStart.y + y, 16, 16));
                 if (cache.hasAcid && (kind == TileKindKeyB || kind == TileKindKeyBMixed)) {
                     const sf::Vector2f uv = acidTextureStart(mapColumn, mapRow, acidSize);
                     appendQuad(view.acidQuads, sf::FloatRect(x, y, 17, 17), sf::FloatRect(uv.x, uv.y, 16, 16));
@@ -618,21 +639,10 @@ void drawTerrain()
         shaderParams::set(program, U::time, kv::programClock.getElapsedTime().asSeconds());
         shaderParams::set(program, U::type, type);
     };
-    if (cache.hasWater) {
-        // Water stays put in the world: the quad's first texel is its area origin's.
-        const sf::Vector2u size = waterTexture->getSize();
-        const sf::Vector2f start(size.x ? std::fmod(origin.x, static_cast<float>(size.x)) : 0.0f,
-                                 size.y ? std::fmod(origin.y, static_cast<float>(size.y)) : 0.0f);
-        const sf::Vector2f a(shown.left, shown.top), b(shown.left + shown.width, shown.top + shown.height);
-        const sf::Vector2f corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-        for (size_t i = 0; i < 4; ++i) {
-            waterQuad[i].position = corners[i];
-            waterQuad[i].texCoords = start + corners[i];
-            waterQuad[i].color = sf::Color::White;
-        }
+    if (waterQuads.getVertexCount() > 0) {
         setWaterUniforms(1);
         view.waterStates.texture = &*waterTexture;
-        scratch.draw(waterQuad, view.waterStates);
+        scratch.draw(waterQuads, view.waterStates);
     }
     if (view.acidQuads.getVertexCount() > 0) {
         setWaterUniforms(3);

@@ -26,6 +26,9 @@ varying vec2 targetPos;
 void main()
 {
     vec4 base = texture2D(texture, gl_TexCoord[0].xy) * gl_Color;
+    // A clear texel blends to nothing: the software rasteriser then skips the noise below.
+    if (base.a <= 0.0)
+        discard;
     vec3 colour = base.rgb;
     vec2 local = (texelPos - imagePos) / max(imageSize, vec2(1.0));
     float id = float(objectID);

@@ -38,6 +38,7 @@ TEST(Tileset, KindsFromKeyColoursAndKeyPixelsCleared)
     setInCell(image, 5, 3, 3, keyB);           // acid shore on grass
     setInCell(image, 6, 3, 3, keyB);           // key A wins over key B with other colours
     setInCell(image, 6, 4, 4, keyA);
+    setInCell(image, 7, 9, 9, sf::Color(40, 160, 40, 128)); // plain, but not opaque
     setInCell(image, 1023, 15, 15, keyA);      // the last cell is scanned too
 
     bool changed = false;
@@ -56,6 +57,12 @@ TEST(Tileset, KindsFromKeyColoursAndKeyPixelsCleared)
     EXPECT_EQ(tvl::tileMinimapColours[2], keyA) << "minimap colour taken before clearing";
     EXPECT_EQ(tvl::tileMinimapColours[0], grass);
     EXPECT_EQ(tvl::tileRects[33], sf::IntRect(16, 16, 16, 16));
+
+    // What lies beneath a drawn cell shows through its clear pixels, the cleared keys included.
+    const bool opaque[] = {true, true, false, true, true, false, false, false};
+    for (int t = 0; t < 8; t++)
+        EXPECT_EQ(tvl::tileOpaque[t], opaque[t]) << "tile " << t;
+    EXPECT_FALSE(tvl::tileOpaque[1023]);
 }
 
 TEST(Tileset, PictureSmallerThan512IsRefused)
