@@ -39,7 +39,12 @@ key_and_wait "$log" 'Showing Multiplayer Options: ' Return
 # Change sits right of the swatch in the 420 x 300 window centred in 1024 x 768; the picker
 # opens at the pointer, its saturation/value square 8 pixels in, hue red for the grey it starts at.
 change_x=$(((1024 - 420) / 2 + 305)); change_y=$(((768 - 300) / 2 + 147))
-act_and_wait "$log" 'Showing Player Colour: ' click_at "$change_x" "$change_y"
+# A loaded machine may take the click before the window's first frame has placed the button.
+for attempt in 1 2 3 4 5; do
+    click_at "$change_x" "$change_y"
+    wait_log "$log" 'Showing Player Colour: ' 6 && break
+done
+wait_log "$log" 'Showing Player Colour: ' 1 || { cat "$log"; fail "Change did not open the picker"; }
 import -window root "$SHOTS/playercolour-picker.png" 2>/dev/null || true
 pick_x=$((change_x + 8 + 230)); pick_y=$((change_y + 8 + 15))
 read -r r g b <<< "$(pixel "$SHOTS/playercolour-picker.png" "$pick_x" "$pick_y")"
