@@ -142,8 +142,13 @@ close_window "Audio Panel" Escape
 open_window "tvl.txt" game-help press F1
 close_window "tvl.txt" Return
 
-# Pause again resumes; Escape asks whether to end the game (Escape is No).
-press Pause
+# Pause again resumes; Escape asks whether to end the game (Escape is No). A loaded machine's
+# key repeat may already have resumed it with a second Escape on the Audio Panel.
+if grep 'Game paused$\|Game resumed$' "$log" | tail -n1 | grep -q 'Game paused$'; then
+    told=$(count_log "$log" 'Game resumed$')
+    press Pause
+    wait_log_count "$log" 'Game resumed$' $((told + 1)) 30 || { cat "$log"; fail "Pause did not resume the game"; }
+fi
 open_window "Confirm" game-question press Escape
 close_window "Confirm" Escape
 

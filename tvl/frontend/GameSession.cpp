@@ -6,6 +6,7 @@
 #include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
+#include "core/Log.h"
 #include "core/Messages.h"
 #include "core/StringUtils.h"
 #include "core/Theme.h"
@@ -126,6 +127,7 @@ bool pressEscape()
 {
     if (game.paused) {
         game.paused = false;
+        kv::writeLog("Game resumed");
         return false;
     }
     return kv::showConfirmDialog("End game and return to menu?") == 1;
