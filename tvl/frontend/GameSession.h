@@ -48,7 +48,8 @@ void showRenderScaleHint();
 // the directions.
 void handleMouseWheel(float delta, bool zoomHeld);
 
-// Escape: resumes a paused game, otherwise asks to end it. Returns whether the game ends.
+// Escape: resumes a paused game (logging "Game resumed", as the Pause key does), otherwise asks to
+// end it. Returns whether the game ends.
 bool pressEscape();
 
 // Once per tick: empties the minimap markers, tops up the pickups and reads this tick's keys:
