@@ -15,13 +15,10 @@
 
 #include "app/KVCore.h"
 #include "assets/GameAssets.h"
-#include "assets/Images.h"
-#include "audio/Audio.h"
 #include "core/FrameUpdate.h"
 #include "core/Input.h"
 #include "frontend/Game.h"
 #include "frontend/GameLoop.h"
-#include "sim/Map.h"
 #include "sim/Player.h"
 #include "view/Effects.h"
 

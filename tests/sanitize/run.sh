@@ -9,8 +9,9 @@ export ASAN_OPTIONS=detect_leaks=1
 export LSAN_OPTIONS=suppressions=$here/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1
 # Mesa unloads its software driver when the display closes (display tests, and the unit tests
-# that open a window); blocks that only the driver's globals point at then look leaked (lsan.supp says how that was shown). Preloaded, it is never unloaded,
-# so those stay reachable and its frames keep their names. The preload comes before ASan's runtime
+# that open a window); blocks that only the driver's globals point at then look leaked (lsan.supp
+# says how that was shown). Preloaded, it is never unloaded, so those stay reachable and its
+# frames keep their names. The preload comes before ASan's runtime
 # in the library list, which is harmless here: the driver defines no allocator.
 driver=/usr/lib/$(gcc -dumpmachine)/dri/swrast_dri.so
 if [ -f "$driver" ]; then

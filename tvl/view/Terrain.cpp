@@ -598,17 +598,16 @@ void drawTerrain()
                 const int mapColumn = firstColumn + column, mapRow = firstRow + row;
                 const AreaCell cell = areaCell(cache.area, column, row);
                 const uint32_t tile = cell.tile;
-                const uint8_t kind = cell.kind;
                 const float x = static_cast<float>(column * 16), y = static_cast<float>(row * 16);
                 // Opaque ground would hide it: the water program is the costliest pass here.
                 if (cache.hasWater && !(drawsGround(cell) && tileOpaque[cell.known ? tile : 0]))
                     appendQuad(waterQuads, sf::FloatRect(x, y, 16, 16), sf::FloatRect(waterStart.x + x, waterStart.y + y, 16, 16));
-                if (cache.hasAcid && (kind == TileKindKeyB || kind == TileKindKeyBMixed)) {
+                if (cache.hasAcid && (cell.kind == TileKindKeyB || cell.kind == TileKindKeyBMixed)) {
                     const sf::Vector2f uv = acidTextureStart(mapColumn, mapRow, acidSize);
                     appendQuad(view.acidQuads, sf::FloatRect(x, y, 17, 17), sf::FloatRect(uv.x, uv.y, 16, 16));
                 }
-                const uint32_t special = tile < tileCount ? tileSpecials[tile] : 0;
-                if (cache.hasConveyors && special >= ConveyorUp && special <= ConveyorRight) {
+                if (cache.hasConveyors && cell.conveyor) {
+                    const uint32_t special = tileSpecials[tile]; // a conveyor's tile is a known one
                     auto batch = std::find_if(conveyorBatches.begin(), conveyorBatches.end(),
                                               [&](const ConveyorBatch& b) { return b.tile == tile; });
                     if (batch == conveyorBatches.end()) {
