@@ -17,6 +17,7 @@
 #include "view/WorldSprites.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,12 @@ uint8_t fogFallbackAlpha(float density)
     return static_cast<uint8_t>(std::min(density, 1.0f) * 255.0f);
 }
 
+sf::Vector2u fogSampleSize(sf::Vector2u pixelSize)
+{
+    const auto samples = [](unsigned pixels) { return std::max(1u, (pixels + fogSampleStep - 1) / fogSampleStep); };
+    return {samples(pixelSize.x), samples(pixelSize.y)};
+}
+
 void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenRect)
 {
     WorldView& view = worldView;
@@ -106,6 +113,12 @@ void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenR
         view.texture->clear(sf::Color::Black);
         view.texture->display();
         view.textureRef = &view.texture->getTexture();
+        const sf::Vector2u samples = fogSampleSize(pixelSize);
+        if (view.fogTexture->create(samples.x, samples.y, sf::ContextSettings()))
+            view.fogTexture->setSmooth(true);
+        else
+            kv::printError(kv::formatString("setWorldViewSize: cannot create a %ux%u fog texture", samples.x,
+                                            samples.y));
     }
     view.pixelSize = pixelSize;
     view.screenRect = screenRect;
@@ -144,30 +157,44 @@ void drawFog()
     if (!(view.gameFogDensity > 0.0f))
         return;
     static kv::LazyObject<sf::RectangleShape> fogRect;
-    static sf::RenderStates fogStates;
-    kv::ShaderSlot& slot = kv::getShaderSlot(gameShaders.fogShader);
-    fogStates.shader = slot.loaded ? slot.shader : nullptr;
+    static kv::LazyObject<sf::Sprite> fogSprite;
     const sf::Vector2f size(static_cast<float>(view.pixelSize.x), static_cast<float>(view.pixelSize.y));
-    if (slot.loaded) {
-        namespace U = kv::shaderUniforms::Fog;
-        kv::CachedShader& fog = *slot.shader;
-        shaderParams::set(fog, U::screenSize, size);
-        shaderParams::set(fog, U::renderScale, view.worldRenderScale);
-        shaderParams::set(fog, U::mapScroll, view.scroll);
-        shaderParams::set(fog, U::lightLevel, view.gameLightLevel);
-        shaderParams::set(fog, U::lightColour, view.gameLightColour);
-        shaderParams::set(fog, U::fogColour, view.gameFogColour);
-        shaderParams::set(fog, U::fogDensity, view.gameFogDensity);
-        const float now = kv::programClock.getElapsedTime().asSeconds();
-        shaderParams::set(fog, U::windVector, *getWindVector(now));
-        shaderParams::set(fog, U::time, now);
-    }
     fogRect->setPosition(0, 0);
     fogRect->setSize(size);
     fogRect->setScale(1, 1);
-    const sf::Color& c = view.gameFogColour;
-    fogRect->setFillColor(sf::Color(c.r, c.g, c.b, fogFallbackAlpha(view.gameFogDensity)));
-    kv::getRenderLayer(kv::layerGroundHigh)->draw(*fogRect, fogStates);
+    kv::RenderLayer& layer = *kv::getRenderLayer(kv::layerGroundHigh);
+    kv::ShaderSlot& slot = kv::getShaderSlot(gameShaders.fogShader);
+    sf::RenderTexture& samples = *view.fogTexture;
+    const sf::Vector2u sampleSize = samples.getSize();
+    if (!slot.loaded || sampleSize.x == 0) {
+        const sf::Color& c = view.gameFogColour;
+        fogRect->setFillColor(sf::Color(c.r, c.g, c.b, fogFallbackAlpha(view.gameFogDensity)));
+        layer.draw(*fogRect);
+        return;
+    }
+    namespace U = kv::shaderUniforms::Fog;
+    kv::CachedShader& fog = *slot.shader;
+    shaderParams::set(fog, U::screenSize, size);
+    shaderParams::set(fog, U::renderScale, view.worldRenderScale);
+    shaderParams::set(fog, U::mapScroll, view.scroll);
+    shaderParams::set(fog, U::lightLevel, view.gameLightLevel);
+    shaderParams::set(fog, U::lightColour, view.gameLightColour);
+    shaderParams::set(fog, U::fogColour, view.gameFogColour);
+    shaderParams::set(fog, U::fogDensity, view.gameFogDensity);
+    const float now = kv::programClock.getElapsedTime().asSeconds();
+    shaderParams::set(fog, U::windVector, *getWindVector(now));
+    shaderParams::set(fog, U::time, now);
+
+    // The whole world texture's rectangle onto the samples: the program still sees world-texture
+    // positions, one at each sample's centre. Written as they come, blended once when stretched.
+    samples.setView(sf::View(sf::FloatRect(0.0f, 0.0f, size.x, size.y)));
+    sf::RenderStates sampling(sf::BlendNone);
+    sampling.shader = slot.shader;
+    samples.draw(*fogRect, sampling);
+    samples.display();
+    fogSprite->setTexture(samples.getTexture(), true);
+    fogSprite->setScale(size.x / static_cast<float>(sampleSize.x), size.y / static_cast<float>(sampleSize.y));
+    layer.draw(*fogSprite);
 }
 
 void drawWorld()

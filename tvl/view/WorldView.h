@@ -46,6 +46,8 @@ struct WorldView {
     sf::Color gameLightColour{255, 255, 255, 255};
     float gameFogDensity = 0.0f; // 0 draws no fog
     sf::Color gameFogColour{255, 255, 255, 255};
+    // The Fog program's samples (fogSampleSize of the world texture), stretched over the world.
+    kv::LazyObject<sf::RenderTexture> fogTexture;
 };
 
 extern WorldView worldView;
@@ -79,6 +81,13 @@ sf::Vector2f cameraScroll(const sf::Vector2f& focus, const sf::Vector2f& view, c
 
 // The fog rectangle's alpha without the Fog program: density (0..1) x 255.
 uint8_t fogFallbackAlpha(float density);
+
+// The fog is smooth at the scale of a few pixels, so its program runs once per fogSampleStep x
+// fogSampleStep texels and the samples are stretched back with linear filtering: the result
+// differs from a per-texel fog by rounding. The sample texture's size for a world texture of
+// pixelSize: pixelSize / fogSampleStep per axis, rounded up, at least 1.
+inline constexpr unsigned fogSampleStep = 4;
+sf::Vector2u fogSampleSize(sf::Vector2u pixelSize);
 
 // --- The world view ---
 
