@@ -9,6 +9,29 @@ mkdir -p "$SHOTS"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A game that crashes leaves a core in its folder (the kernel's default pattern); when the run
+# ends, each one's stack is printed with the end of that game's log, so that a crash seen once
+# on a loaded machine can still be read.
+ulimit -c unlimited 2>/dev/null || true
+E2E_FOLDERS=$SHOTS/folders-$$
+report_crashes() {
+    local dir core
+    [ -f "$E2E_FOLDERS" ] || return 0
+    while read -r dir; do
+        for core in "$dir"/core "$dir"/core.*; do
+            [ -f "$core" ] || continue
+            echo "== a game crashed in $dir; the end of its log:"
+            tail -n 30 "$dir/stderr.txt" 2>/dev/null || true
+            echo "== its stack:"
+            gdb -batch -nx -ex 'bt 40' "$GAME_DIR/torvale" "$core" 2>&1 |
+                grep -v '^warning\|^\[New LWP\|^$' | head -n 60 || true
+            rm -f "$core"
+        done
+    done < "$E2E_FOLDERS"
+    rm -f "$E2E_FOLDERS"
+}
+trap report_crashes EXIT
+
 # A fresh game folder: data copied, the executable linked.
 make_game_folder() {
     local dir
@@ -16,6 +39,7 @@ make_game_folder() {
     cp -r "$GAME_DIR/base" "$GAME_DIR/kvui3" "$dir/"
     [ -f "$GAME_DIR/tvl.txt" ] && cp "$GAME_DIR/tvl.txt" "$dir/"
     ln -s "$GAME_DIR/torvale" "$dir/torvale"
+    echo "$dir" >> "$E2E_FOLDERS"
     echo "$dir"
 }
 

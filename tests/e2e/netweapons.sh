@@ -36,7 +36,7 @@ stop_recorder() {
     if [ -n "$recorder" ]; then kill "$recorder" 2>/dev/null || true; wait "$recorder" 2>/dev/null || true; fi
     recorder=""
 }
-trap 'release; stop_recorder' EXIT
+trap 'release; stop_recorder; report_crashes' EXIT
 xdotool windowfocus --sync "$jw" 2>/dev/null || true
 xdotool mousemove 960 240
 xdotool mousedown 1
