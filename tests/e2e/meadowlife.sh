@@ -21,26 +21,48 @@ write_windowed_ini "$dir" 1024 768
 printf '[game]\ntokensCount=25\nskillLevel=1\nitemsDensity=0\n' > "$dir/tvl.ini"
 start_game "$dir" || win=$(find_window) || die "window not found"
 wait_log "$dir/stderr.txt" "$menu_music" 30 || die "the menu did not come up"
-press_until "$win" Return "$dir" 'Menu: New Single Player Game' || die "the carousel did not open"
-press_until "$win" Return "$dir" 'Playing music from Base\\Music\\GreenMeadow.mus' || die "the meadow did not start"
 
-# The plants fade in over half a second once the first tick has placed them.
-flowers=0
-for i in $(seq 1 60); do
-    timeout 20 import -window "$win" "$dir/a.png" 2>/dev/null || true
+# Presses Return until the log holds $2 lines matching $1 (at most 6 tries, 3 s each).
+return_until_count() {
+    local attempt
+    for attempt in 1 2 3 4 5 6; do
+        xdotool windowfocus --sync "$win" 2>/dev/null || true
+        xdotool key --window "$win" Return
+        wait_log_count "$dir/stderr.txt" "$1" "$2" 3 && return 0
+    done
+    return 1
+}
+
+# A vehicle that starts in the lake sees a few flowers on its shore and hardly a creature: that
+# game is left for a new start (at most four games). A start among the flowers shows thousands.
+games=0
+while :; do
+    games=$((games + 1))
+    return_until_count 'Menu: New Single Player Game' "$games" || die "the carousel did not open"
+    return_until_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
+    # The plants fade in over half a second once the first tick has placed them.
+    flowers=0
+    for i in $(seq 1 60); do
+        timeout 20 import -window "$win" "$dir/a.png" 2>/dev/null || true
+        flower_mask "$dir/a.png" "$dir/mask-a.png"
+        flowers=$(white_pixels "$dir/mask-a.png"); flowers=${flowers:-0}
+        [ "$flowers" -ge 150 ] && break
+        grep -q 'Game over: ' "$dir/stderr.txt" && break
+        sleep 0.5
+    done
+    [ "$flowers" -ge 150 ] || die "no flowers on the meadow: $flowers flower pixels"
+    # Once they have all faded in, the first picture. The fade takes half a second and tells
+    # nothing of its end: two seconds are waited out.
+    sleep 2
+    timeout 20 import -window "$win" "$dir/a.png" 2>/dev/null || die "no first picture"
     flower_mask "$dir/a.png" "$dir/mask-a.png"
     flowers=$(white_pixels "$dir/mask-a.png"); flowers=${flowers:-0}
-    [ "$flowers" -ge 150 ] && break
-    grep -q 'Game over: ' "$dir/stderr.txt" && break
-    sleep 0.5
+    [ "$flowers" -lt 1000 ] && [ "$games" -lt 4 ] || break
+    echo "meadowlife: $flowers flower pixels in game $games, a start by the water: a new game"
+    leave_game "$win" "$dir" "$games" || die "the game did not end on Escape and Yes"
+    wait_log_count "$dir/stderr.txt" "$menu_music" $((games + 1)) 20 || die "no menu after the game"
 done
-[ "$flowers" -ge 150 ] || die "no flowers on the meadow: $flowers flower pixels"
-# Once they have all faded in, two pictures a second apart. The fade takes half a second and
-# tells nothing of its end: two seconds are waited out.
-sleep 2
-timeout 20 import -window "$win" "$dir/a.png" 2>/dev/null || die "no first picture"
 cp "$dir/a.png" "$SHOTS/meadowlife-a.png" 2>/dev/null || true
-flower_mask "$dir/a.png" "$dir/mask-a.png"
 # Where the vehicle starts decides how many creatures are near: count the changes over two
 # seconds, a picture each second.
 moved=0
@@ -57,8 +79,8 @@ cp "$dir/b.png" "$SHOTS/meadowlife-b.png" 2>/dev/null || true
 echo "meadowlife: $flowers flower pixels, $moved changes of them in two seconds"
 [ "$moved" -ge 250 ] || die "nothing among the flowers moved in two seconds ($moved pixels)"
 
-leave_game "$win" "$dir" 1 || die "the game did not end on Escape and Yes"
-wait_log_count "$dir/stderr.txt" "$menu_music" 2 20 || die "no menu after the game"
+leave_game "$win" "$dir" "$games" || die "the game did not end on Escape and Yes"
+wait_log_count "$dir/stderr.txt" "$menu_music" $((games + 1)) 20 || die "no menu after the game"
 quit_from_menu "$pid" "$win"
 rm -rf "$dir"
 echo "meadowlife: ok"
