@@ -8,6 +8,7 @@
 #include "frontend/Game.h"
 #include "sim/GameSettings.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 
 #include <imgui.h>
@@ -29,7 +30,7 @@ inline bool startFrontierGame(const char* name, const std::function<void()>& aft
         afterInit();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
-    tvl::gameSettings = tvl::GameSettings();
+    tvl::program.gameSettings = tvl::GameSettings();
     tvl::loadGameAssets();
     if (!tvl::plantListReady) {
         tvl::clearPlants();

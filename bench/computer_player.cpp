@@ -8,6 +8,7 @@
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include "BenchSupport.h"
 
@@ -37,19 +38,19 @@ Run playComputerAlone(sf::Vector2u mapTiles, float frameTime, double minutes, un
     long tokens = 0;
     double longest = 0;
     for (int g = 0; g < games; ++g) {
-        const sf::Vector2f imageShip = gameImageSizes.ship, imageToken = gameImageSizes.token;
+        const sf::Vector2f imageShip = program.gameImageSizes.ship, imageToken = program.gameImageSizes.token;
         game = GameState{};
         game.gameType = SinglePlayerGame;
         game.random = seededRandom(seed * 1000u + static_cast<unsigned>(g));
-        mapWidth = static_cast<int>(mapTiles.x);
-        mapHeight = static_cast<int>(mapTiles.y);
-        mapWorldSize = sf::Vector2f(mapTiles.x * 16.0f, mapTiles.y * 16.0f);
-        gameImageSizes.ship = imageShip;
-        gameImageSizes.token = imageToken;
+        program.loadedMap.mapWidth = static_cast<int>(mapTiles.x);
+        program.loadedMap.mapHeight = static_cast<int>(mapTiles.y);
+        program.loadedMap.mapWorldSize = sf::Vector2f(mapTiles.x * 16.0f, mapTiles.y * 16.0f);
+        program.gameImageSizes.ship = imageShip;
+        program.gameImageSizes.token = imageToken;
         auto computer = addPlayer(Colour(255, 0, 0), "Computer", true);
         if (!computer)
             return {};
-        placeToken(randomMapPosition(gameImageSizes.token.x * 0.5f));
+        placeToken(randomMapPosition(program.gameImageSizes.token.x * 0.5f));
         const sf::Vector2f start = randomMapPosition(computer->radius);
         computer->x = start.x;
         computer->y = start.y;
@@ -93,9 +94,9 @@ int main(int argc, char** argv)
     std::filesystem::current_path(argv[1]);
     const double minutes = argc > 2 ? std::max(1.0, std::atof(argv[2])) : 600.0;
     // The sizes the game reads from its image table; the pictures alone need no window.
-    gameImageSizes.ship = pictureSize("base/images/Ship03.png");
-    gameImageSizes.token = pictureSize("base/images/Token.png");
-    if (gameImageSizes.ship.x <= 0 || gameImageSizes.token.x <= 0) {
+    program.gameImageSizes.ship = pictureSize("base/images/Ship03.png");
+    program.gameImageSizes.token = pictureSize("base/images/Token.png");
+    if (program.gameImageSizes.ship.x <= 0 || program.gameImageSizes.token.x <= 0) {
         std::fprintf(stderr, "computer_player: the ship or token picture is missing under base/images\n");
         return 1;
     }
@@ -112,8 +113,9 @@ int main(int argc, char** argv)
 
     const float rates[] = {30.0f, 60.0f, 144.0f};
     std::printf("machine: %s\n", bench::cpuModel().c_str());
+    const GameImageSizes& sizes = program.gameImageSizes;
     std::printf("%.0f minutes of game time per map and rate, ship %.0fx%.0f, token %.0fx%.0f px\n", minutes,
-                gameImageSizes.ship.x, gameImageSizes.ship.y, gameImageSizes.token.x, gameImageSizes.token.y);
+                sizes.ship.x, sizes.ship.y, sizes.token.x, sizes.token.y);
     std::printf("%-16s %11s %13s %13s %13s %8s %12s\n", "map", "tiles", "tokens/min@30", "tokens/min@60",
                 "tokens/min@144", "spread", "longest wait");
     double worstSpread = 0;

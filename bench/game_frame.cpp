@@ -20,6 +20,7 @@
 #include "frontend/Game.h"
 #include "frontend/GameLoop.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 
 #include <SFML/Window/Context.hpp>
@@ -196,8 +197,8 @@ int main(int argc, char** argv)
 
     std::printf("machine: %u hardware threads, %s, GL renderer %s\n", std::thread::hardware_concurrency(),
                 bench::cpuModel().c_str(), bench::glRenderer());
-    std::printf("Frontier.map %dx%d tiles, %zu pickups (Ultra), %zu players, window 1280x720\n", tvl::mapWidth,
-                tvl::mapHeight, pickupCount, tvl::game.players.size());
+    std::printf("Frontier.map %dx%d tiles, %zu pickups (Ultra), %zu players, window 1280x720\n",
+                tvl::program.loadedMap.mapWidth, tvl::program.loadedMap.mapHeight, pickupCount, tvl::game.players.size());
     const int firingMeasured = static_cast<int>(firing.frames.times.size());
     const int everythingMeasured = static_cast<int>(everything.frames.times.size());
     if (measured == 0 || firingMeasured == 0 || everythingMeasured == 0 || stepTimes.empty() || quietStepTimes.empty()) {

@@ -4,6 +4,7 @@
 #include "assets/Tileset.h"
 #include "core/Framework.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/MapLoader.h"
 
 #include <algorithm>
@@ -44,14 +45,15 @@ int main(int argc, char** argv)
     for (int i = 0; i < 15; i++) {
         auto start = std::chrono::steady_clock::now();
         if (!tvl::loadMap(largest)) {
-            std::fprintf(stderr, "map_load: %s\n", tvl::mapError.c_str());
+            std::fprintf(stderr, "map_load: %s\n", tvl::program.loadedMap.mapError.c_str());
             return 1;
         }
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     std::printf("machine: %u hardware threads\n", std::thread::hardware_concurrency());
+    const tvl::LoadedMap& map = tvl::program.loadedMap;
     std::printf("%s (%dx%d tiles, %zu sprites): median load %.2f ms, worst %.2f ms over %zu loads\n", largest.c_str(),
-                tvl::mapWidth, tvl::mapHeight, tvl::mapSprites.size(), ms[ms.size() / 2], ms.back(), ms.size());
+                map.mapWidth, map.mapHeight, map.mapSprites.size(), ms[ms.size() / 2], ms.back(), ms.size());
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "graphics/Shaders.h"
 #include "sim/Map.h"
 #include "sim/MapWriter.h"
+#include "sim/ProgramState.h"
 #include "view/MapLoader.h"
 #include "view/WorldView.h"
 
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
     const float scale = 1.5f;
     tvl::setWorldViewSize(scale, size, sf::FloatRect(0, 0, 1280, 720));
     const sf::FloatRect visible = tvl::visibleWorldRect({0, 0}, size, scale);
-    const sf::Vector2f mapPixels = tvl::mapWorldSize;
+    const sf::Vector2f mapPixels = tvl::program.loadedMap.mapWorldSize;
 
     // The pan: a diagonal sweep across the map and back, 4 world pixels a frame.
     const int frames = 600;

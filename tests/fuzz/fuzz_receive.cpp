@@ -11,6 +11,7 @@
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 
 #include <cmath>
@@ -67,7 +68,7 @@ void addPeer(uint16_t id, uint16_t port)
 
 bool onMap(float x, float y)
 {
-    const wire::MapArea area{mapWorldSize};
+    const wire::MapArea area{program.loadedMap.mapWorldSize};
     return area.holds({x, y});
 }
 
@@ -90,11 +91,11 @@ void checkGame(uint16_t localId)
         check(onMap(p.x, p.y));
     for (const DebrisParticle& d : debrisParticles)
         check(debrisFieldsSound(d.position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale));
-    if (netRole != NoNetRole) {
+    if (program.netRole != NoNetRole) {
         const Player* local = localPlayer();
         check(local != nullptr);
         // A client's own ID may be named by the server; a server's never changes.
-        check(netRole == ClientRole || local->playerId == localId);
+        check(program.netRole == ClientRole || local->playerId == localId);
     }
 }
 
@@ -107,16 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QueueTransport transport;
     transport.incoming.clear();
     netTransport = &transport;
-    netRole = NoNetRole;
+    program.netRole = NoNetRole;
     shutdownNetwork();
     game = GameState{};
     clearEffects();
     game.gameType = MultiplayerGame;
-    mapWidth = mapHeight = 100;
-    mapWorldSize = sf::Vector2f(1600.0f, 1600.0f);
+    program.loadedMap.mapWidth = program.loadedMap.mapHeight = 100;
+    program.loadedMap.mapWorldSize = sf::Vector2f(1600.0f, 1600.0f);
 
     const bool server = data[0] & 1;
-    netRole = server ? ServerRole : ClientRole;
+    program.netRole = server ? ServerRole : ClientRole;
     const uint16_t localId = server ? 1 : unassignedPlayerId;
     addPeer(localId, 0);
     game.localPlayerIndex = 0;
@@ -140,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool alive = server ? serverReceive() : clientReceive();
     check(alive || !server);
     checkGame(localId);
-    netRole = NoNetRole;
+    program.netRole = NoNetRole;
     shutdownNetwork();
     return 0;
 }

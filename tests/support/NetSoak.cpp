@@ -6,6 +6,7 @@
 #include "net/UdpTransport.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "support/SimFixture.h"
 
 #include <algorithm>
@@ -125,8 +126,8 @@ std::vector<std::string> takeCommands(std::string& pending)
     const Colour colour(static_cast<uint8_t>(40 * pathIndex), 200, 100);
 
     if (serve) {
-        netRole = ServerRole;
-        currentMapFile = "Soak.map"; // told to each joiner, and checked there
+        program.netRole = ServerRole;
+        program.loadedMap.currentMapFile = "Soak.map"; // told to each joiner, and checked there
         std::printf("ready %u\n", static_cast<unsigned>(transport.socket.localPort()));
     } else {
         serverAddress = NetAddress{sf::IpAddress::LocalHost, serverPort};
@@ -145,7 +146,7 @@ std::vector<std::string> takeCommands(std::string& pending)
             std::fflush(stdout);
             _exit(3);
         }
-        netRole = ClientRole;
+        program.netRole = ClientRole;
         std::printf("joined\n");
     }
     std::fflush(stdout);
@@ -167,7 +168,7 @@ std::vector<std::string> takeCommands(std::string& pending)
             } else if (line == "report") {
                 printReport(transport, connected);
             } else if (line == "quit") {
-                if (netRole != NoNetRole)
+                if (program.netRole != NoNetRole)
                     shutdownNetwork();
                 _exit(0);
             }

@@ -7,6 +7,7 @@
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@ namespace gametest {
 
 inline void useMap(int widthTiles, int heightTiles)
 {
-    tvl::mapWidth = widthTiles;
-    tvl::mapHeight = heightTiles;
-    tvl::mapWorldSize = sf::Vector2f(widthTiles * 16.0f, heightTiles * 16.0f);
+    tvl::program.loadedMap.mapWidth = widthTiles;
+    tvl::program.loadedMap.mapHeight = heightTiles;
+    tvl::program.loadedMap.mapWorldSize = sf::Vector2f(widthTiles * 16.0f, heightTiles * 16.0f);
 }
 
 inline void resetSimState()
@@ -24,12 +25,7 @@ inline void resetSimState()
     using namespace tvl;
     game = GameState{};
     game.gameType = SinglePlayerGame;
-    netRole = NoNetRole;
-    idCounters = IdCounters{};
-    gameSettings = GameSettings();
-    gameImageSizes = GameImageSizes();
-    for (WeaponAssetValues& values : weaponAssetValues)
-        values = WeaponAssetValues();
+    program = ProgramState{};
     kv::messageList.clear();
     useMap(100, 100);
 }
@@ -37,7 +33,7 @@ inline void resetSimState()
 inline void endSimState()
 {
     tvl::game = tvl::GameState{};
-    tvl::netRole = tvl::NoNetRole;
+    tvl::program.netRole = tvl::NoNetRole;
 }
 
 // Each test starts on resetSimState and ends on endSimState.

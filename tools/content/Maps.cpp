@@ -12,6 +12,7 @@
 #include "core/StringUtils.h"
 #include "sim/Map.h"
 #include "sim/MapWriter.h"
+#include "sim/ProgramState.h"
 #include "view/Minimap.h"
 
 #include <algorithm>
@@ -370,10 +371,10 @@ std::vector<tvl::MapFileSprite> placeSprites(const Plan& plan, const Corners& c,
 // The menu's preview: the game's minimap picture of the map, enlarged to about 512 pixels.
 sf::Image preview(const Plan& plan, const std::vector<uint16_t>& tiles)
 {
-    tvl::mapWidth = plan.width;
-    tvl::mapHeight = plan.height;
-    tvl::mapWorldSize = sf::Vector2f(plan.width * 16.0f, plan.height * 16.0f);
-    tvl::mapTiles = tiles;
+    tvl::program.loadedMap.mapWidth = plan.width;
+    tvl::program.loadedMap.mapHeight = plan.height;
+    tvl::program.loadedMap.mapWorldSize = sf::Vector2f(plan.width * 16.0f, plan.height * 16.0f);
+    tvl::program.loadedMap.mapTiles = tiles;
     tvl::buildMinimap();
     const sf::Image& small = tvl::minimapImage;
     const unsigned scale = std::max(1u, 512u / std::max(small.getSize().x, small.getSize().y));

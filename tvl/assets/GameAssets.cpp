@@ -14,6 +14,7 @@
 #include "graphics/Textures.h"
 #include "platform/FileSystem.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -206,11 +207,11 @@ void loadGameAssets(const GraphicsStepRunner& runner)
         if (!loadSoundsFromPack(pack, addSounds) && !audioLastError.empty())
             kv::printError(audioLastError);
     addSoundsFromFolder("base\\sound");
-    upSound = getSoundNumber("up", true);
+    program.upSound = getSoundNumber("up", true);
     nitroBoostSound = getSoundNumber("Vehicles\\NitroBoost", true);
     laserHitSound = getSoundNumber("Contact\\LaserHit", true);
     missileHitSound = getSoundNumber("Contact\\MissileHit", true);
-    bombHitSound = getSoundNumber("Contact\\BombHit", true);
+    program.bombHitSound = getSoundNumber("Contact\\BombHit", true);
     kv::writeLog("Loaded sounds");
 
     runner(GraphicsStep::tileset);

@@ -10,7 +10,6 @@
 #include "core/LazyObject.h"
 #include "graphics/Shaders.h"
 #include "graphics/Sprite.h"
-#include "sim/GameSounds.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -50,7 +49,8 @@ extern std::vector<MapListEntry> mapListEntries;
 extern std::string defaultMusicFilename;
 
 // Well-known sounds: "Vehicles\NitroBoost", "Contact\LaserHit", "Contact\MissileHit"; -1 when
-// missing. "up" and "Contact\BombHit" are the rules' (GameSounds.h).
+// missing. "up" and "Contact\BombHit" are the rules'
+// (program.upSound and bombHitSound, ProgramState.h).
 extern kv::Audio::SoundNumber nitroBoostSound, laserHitSound, missileHitSound;
 // Well-known images: "Ship03.png", "Token.png", "EnergyPulse.png", "DronePulse.png",
 // "Missile.png"; 0 (the placeholder) when missing.

@@ -2,6 +2,7 @@
 
 #include "assets/Images.h"
 #include "audio/Audio.h"
+#include "sim/ProgramState.h"
 
 namespace tvl {
 
@@ -32,10 +33,10 @@ void loadItemAssets()
     for (int i = 0; i < itemTypeCount; i++)
         itemImageNumbers[i] = getImageNumber(itemAssetNames[i].image, true);
     for (int i = 0; i < itemTypeCount; i++)
-        itemPickupSounds[i] = kv::Audio::getSoundNumber(itemAssetNames[i].pickupSound, true);
+        program.itemPickupSounds[i] = kv::Audio::getSoundNumber(itemAssetNames[i].pickupSound, true);
     for (int i = 0; i < itemTypeCount; i++) {
         const char* use = itemAssetNames[i].useSound;
-        itemUseSounds[i] = use ? kv::Audio::getSoundNumber(use, true) : -1;
+        program.itemUseSounds[i] = use ? kv::Audio::getSoundNumber(use, true) : -1;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The items' pictures and sounds, looked up once at start-up: the pictures for the drawing side,
-// the sounds into the rules' tables (itemPickupSounds, itemUseSounds, Items.h).
+// the sounds into the rules' tables (program.itemPickupSounds and itemUseSounds, ProgramState.h).
 #include "sim/Items.h"
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "assets/Images.h"
 #include "audio/Audio.h"
 #include "core/Hash.h"
+#include "sim/ProgramState.h"
 
 namespace tvl {
 
@@ -29,7 +30,7 @@ void loadProjectileAssets()
 {
     for (int i = 0; i < weaponTypeCount; ++i) {
         const ProjectileLook& look = projectileLooks[i];
-        WeaponAssetValues& values = weaponAssetValues[i];
+        WeaponAssetValues& values = program.weaponAssetValues[i];
         const sf::Vector2f size = imageSize(*look.image) * look.scale;
         values.hitWidth = size.x;
         values.hitHeight = size.y;

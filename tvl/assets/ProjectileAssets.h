@@ -1,7 +1,7 @@
 #pragma once
 // What the shots look like and sound like, by WeaponType: the picture, smoke and light the
 // drawing side gives each kind (ProjectileDrawing.h), and the start-up step that gives the rules
-// their hit boxes and sounds (weaponAssetValues, Projectiles.h).
+// their hit boxes and sounds (program.weaponAssetValues, ProgramState.h).
 #include "sim/Projectiles.h"
 
 #include <SFML/Graphics/Color.hpp>
@@ -26,10 +26,10 @@ struct ProjectileLook {
 // type must be a WeaponType value (0 .. weaponTypeCount - 1).
 const ProjectileLook& projectileLook(WeaponType type);
 
-// Fills weaponAssetValues: each hit box from its image as the image table holds it now, the fire
-// and hit sounds by name (a missing one is not reported: it stays -1) and the hit sound's name
-// hash. loadGameAssets runs it after the well-known images; a test that makes its own images
-// runs it after them.
+// Fills program.weaponAssetValues: each hit box from its image as the image table holds it now,
+// the fire and hit sounds by name (a missing one is not reported: it stays -1) and the hit
+// sound's name hash. loadGameAssets runs it after the well-known images; a test that makes its
+// own images runs it after them.
 void loadProjectileAssets();
 
 } // namespace tvl

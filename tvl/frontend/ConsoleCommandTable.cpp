@@ -10,6 +10,7 @@
 #include "sim/GameState.h"
 #include "sim/Items.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "ui/Console.h"
 
 #include <SFML/Config.hpp>
@@ -69,7 +70,7 @@ void gameInfo()
     }
     print("gameType = " + std::to_string(game.gameType));
     print("hasAuthority= " + std::to_string(simulatesGame() ? 1 : 0));
-    print("server = " + std::to_string(netRole == ServerRole ? 1 : 0));
+    print("server = " + std::to_string(program.netRole == ServerRole ? 1 : 0));
 }
 
 void say(const Words& words)
@@ -107,7 +108,7 @@ void kick(const Words& words)
         printSyntax(syntax);
         return;
     }
-    if (netRole != ServerRole) {
+    if (program.netRole != ServerRole) {
         print("This command can only be used by the server");
         return;
     }
@@ -150,7 +151,7 @@ void net(const Words& words)
     if (is(sub, "info")) {
         printNetworkInfo();
     } else if (is(sub, "ping")) {
-        if (netRole == ServerRole) {
+        if (program.netRole == ServerRole) {
             print("Cannot ping server because this machine is the server");
         } else {
             print("Sending ping message to server");

@@ -26,6 +26,7 @@
 #include "sim/Map.h"
 #include "sim/Physics.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "sim/Projectiles.h"
 #include "ui/AudioPanel.h"
 #include "ui/Console.h"
@@ -67,7 +68,8 @@ SavedLighting savedLighting;
 SavedLighting saveLighting()
 {
     return {kv::ambientLightLevel, worldView.gameLightLevel, worldView.gameLightColour,
-            worldView.gameFogDensity, worldView.gameFogColour, windSpeed, windDirection};
+            worldView.gameFogDensity, worldView.gameFogColour, program.loadedMap.windSpeed,
+            program.loadedMap.windDirection};
 }
 
 void applyLighting(const SavedLighting& saved)
@@ -77,16 +79,16 @@ void applyLighting(const SavedLighting& saved)
     worldView.gameLightColour = saved.lightColour;
     worldView.gameFogDensity = saved.fogDensity;
     worldView.gameFogColour = saved.fogColour;
-    windSpeed = saved.windSpeed;
-    windDirection = saved.windDirection;
+    program.loadedMap.windSpeed = saved.windSpeed;
+    program.loadedMap.windDirection = saved.windDirection;
 }
 
 void readGameImageSizes()
 {
-    gameImageSizes.ship = imageSize(shipImageNumber);
-    gameImageSizes.token = imageSize(tokenImageNumber);
+    program.gameImageSizes.ship = imageSize(shipImageNumber);
+    program.gameImageSizes.token = imageSize(tokenImageNumber);
     for (int i = 0; i < itemTypeCount; ++i)
-        gameImageSizes.items[i] = imageSize(itemImageNumbers[i]);
+        program.gameImageSizes.items[i] = imageSize(itemImageNumbers[i]);
 }
 
 void stopMusic()
@@ -122,18 +124,19 @@ void addPlayers()
     clearPlayers();
     if (game.gameType != SinglePlayerGame && game.gameType != MultiplayerGame)
         return;
-    if (auto local = addPlayer(gameSettings.playerColour, gameSettings.playerName, false)) {
+    if (auto local = addPlayer(program.gameSettings.playerColour, program.gameSettings.playerName, false)) {
         game.localPlayerIndex = 0;
         local->netTag = 0;
-        if (netRole == ClientRole)
+        if (program.netRole == ClientRole)
             local->playerId = unassignedPlayerId;
     }
     if (game.gameType == SinglePlayerGame)
-        addPlayer(gameSettings.aiColour, "Computer", true);
+        addPlayer(program.gameSettings.aiColour, "Computer", true);
 }
 
 void placePlayers()
 {
+    const sf::Vector2f ship = program.gameImageSizes.ship;
     for (size_t i = 0; i < game.players.size(); ++i) {
         Player& p = *game.players[i];
         const sf::Vector2f position = randomMapPosition(p.radius);
@@ -144,7 +147,7 @@ void placePlayers()
         p.speed = 0.0f;
         p.trailTimer = 0.0f;
         if (i == 0)
-            createVehicleBody(p, position.x, position.y, angle, gameImageSizes.ship.x, gameImageSizes.ship.y);
+            createVehicleBody(p, position.x, position.y, angle, ship.x, ship.y);
     }
 }
 
@@ -152,7 +155,7 @@ void sizeWorldView()
 {
     const sf::Vector2f viewSize = kv::renderWindow->getView().getSize();
     const sf::Vector2u pixels(static_cast<unsigned>(viewSize.x), static_cast<unsigned>(viewSize.y));
-    setWorldViewSize(gameSettings.renderScale, pixels, sf::FloatRect(0.0f, 0.0f, viewSize.x, viewSize.y));
+    setWorldViewSize(program.gameSettings.renderScale, pixels, sf::FloatRect(0.0f, 0.0f, viewSize.x, viewSize.y));
 }
 
 } // namespace
@@ -166,12 +169,12 @@ bool setUpGame(int type, const std::string& mapFile, const GameStartSettings* se
     kv::fillRandomBytes(&seed, sizeof seed);
     game.random = seededRandom(seed);
     if (!loadMap(mapFile)) {
-        kv::showMessage(mapError);
+        kv::showMessage(program.loadedMap.mapError);
         return false;
     }
     replantRequested = true;
     sizeWorldView();
-    if (!createPhysicsWorld(mapWorldSize.x, mapWorldSize.y)) {
+    if (!createPhysicsWorld(program.loadedMap.mapWorldSize.x, program.loadedMap.mapWorldSize.y)) {
         kv::showMessage("Failed to initialise physics");
         return false;
     }
@@ -183,7 +186,7 @@ bool setUpGame(int type, const std::string& mapFile, const GameStartSettings* se
     readGameImageSizes();
     addPlayers();
     if (simulatesGame())
-        placeToken(randomMapPosition(gameImageSizes.token.x * 0.5f));
+        placeToken(randomMapPosition(program.gameImageSizes.token.x * 0.5f));
     placePlayers();
     if (simulatesGame()) {
         const int target = pickupTarget();
@@ -260,7 +263,7 @@ void updateWorldObjects(float dt)
         if (!game.paused)
             game.token.angle = kv::wrapRadians(game.token.angle + dt * spinRadiansPerSecond);
         const sf::Vector2f position(game.token.x, game.token.y);
-        const sf::Vector2f size = gameImageSizes.token * 1.5f;
+        const sf::Vector2f size = program.gameImageSizes.token * 1.5f;
         addMinimapMarker(0, &position, &size, &game.token.angle, tokenBlue);
     }
     for (Pickup& pickup : game.pickups) {
@@ -268,7 +271,7 @@ void updateWorldObjects(float dt)
             pickup.angle = kv::wrapRadians(pickup.angle + dt * spinRadiansPerSecond);
         const sf::Vector2f position(pickup.x, pickup.y);
         const bool known = pickup.type >= 0 && pickup.type < itemTypeCount;
-        const sf::Vector2f size = known ? gameImageSizes.items[pickup.type] * 0.75f : sf::Vector2f();
+        const sf::Vector2f size = known ? program.gameImageSizes.items[pickup.type] * 0.75f : sf::Vector2f();
         addMinimapMarker(0, &position, &size, &pickup.angle, pickupRed);
     }
 }
@@ -276,7 +279,7 @@ void updateWorldObjects(float dt)
 void updatePlayers(float dt, const PlayerInput& input)
 {
     // An update only reports what it did (game.events): the list stays as it is.
-    const sf::Vector2f size = gameImageSizes.ship * 2.0f;
+    const sf::Vector2f size = program.gameImageSizes.ship * 2.0f;
     for (const auto& player : game.players) {
         player->update(dt, input);
         const sf::Vector2f position(player->x, player->y);

@@ -12,6 +12,7 @@
 #include "net/Packets.h"
 #include "sim/GameEvents.h"
 #include "sim/GameState.h"
+#include "sim/ProgramState.h"
 #include "view/EventEffects.h"
 #include "view/EventSounds.h"
 
@@ -35,7 +36,7 @@ void presentNewEvents()
 
 void endNetworkGame()
 {
-    if (netRole != NoNetRole)
+    if (program.netRole != NoNetRole)
         shutdownNetwork();
 }
 
@@ -64,7 +65,7 @@ void gameTick(float)
     if (gameTickRunning)
         return;
     gameTickRunning = true;
-    if (game.gameType == MultiplayerGame && netRole != NoNetRole) {
+    if (game.gameType == MultiplayerGame && program.netRole != NoNetRole) {
         netGame.netAlive = networkTick();
         netGame.netTicked = true;
         presentNewEvents();
@@ -110,7 +111,7 @@ bool playGame(int type, const std::string& mapFile, const GameStartSettings* set
     // back, and a first frame of time 0, whichever way the game ends.
     netGame = NetGameState{};
     eventsPresented = 0; // what setUpGame reported is presented with the first step's
-    netGame.joinedAsClient = type == MultiplayerGame && netRole == ClientRole;
+    netGame.joinedAsClient = type == MultiplayerGame && program.netRole == ClientRole;
     kv::NestedLoop scope;
     kv::registerOnTickCallback(gameTick);
     kv::logWindowShown("Game", {{0, 0}, kv::renderWindow->getView().getSize()});

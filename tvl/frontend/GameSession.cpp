@@ -16,6 +16,7 @@
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "ui/AudioPanel.h"
 #include "ui/Hints.h"
 #include "view/Ambience.h"
@@ -39,9 +40,9 @@ bool windowFocused()
 
 void setRenderScale(float scale)
 {
-    if (scale == gameSettings.renderScale)
+    if (scale == program.gameSettings.renderScale)
         return;
-    gameSettings.renderScale = scale;
+    program.gameSettings.renderScale = scale;
     showRenderScaleHint();
 }
 
@@ -91,7 +92,7 @@ float zoomedRenderScale(float scale, int direction)
 
 void showRenderScaleHint()
 {
-    const float scale = clampRenderScale(gameSettings.renderScale);
+    const float scale = clampRenderScale(program.gameSettings.renderScale);
     if (scale != worldView.worldRenderScale) {
         worldView.worldRenderScale = scale;
         worldView.resizePending = true;
@@ -99,7 +100,7 @@ void showRenderScaleHint()
     }
     const sf::Vector2f position = renderScaleHintPlace();
     kv::addHint(renderScaleHintId, 2.0f, &position, &kv::theme.clHintText, &kv::theme.clHintBack,
-                renderScaleHintText(gameSettings.renderScale));
+                renderScaleHintText(program.gameSettings.renderScale));
 }
 
 void handleMouseWheel(float delta, bool zoomHeld)
@@ -108,10 +109,10 @@ void handleMouseWheel(float delta, bool zoomHeld)
         return;
     // Down is a negative delta; the setting swaps the directions.
     bool down = delta < 0.0f;
-    if (gameSettings.invertMouseWheel)
+    if (program.gameSettings.invertMouseWheel)
         down = !down;
     if (zoomHeld) {
-        setRenderScale(zoomedRenderScale(gameSettings.renderScale, down ? -1 : 1));
+        setRenderScale(zoomedRenderScale(program.gameSettings.renderScale, down ? -1 : 1));
         return;
     }
     Player* player = localPlayer();
@@ -156,9 +157,9 @@ void handleGameKeys()
         kv::logWindowShown("Audio Panel", kv::AudioPanel::area());
     }
     if (keyPressed(sf::Keyboard::Add, true))
-        setRenderScale(zoomedRenderScale(gameSettings.renderScale, 1));
+        setRenderScale(zoomedRenderScale(program.gameSettings.renderScale, 1));
     if (keyPressed(sf::Keyboard::Subtract, true))
-        setRenderScale(zoomedRenderScale(gameSettings.renderScale, -1));
+        setRenderScale(zoomedRenderScale(program.gameSettings.renderScale, -1));
     if (keyPressed(sf::Keyboard::Pause, true))
         pressPause();
 }
@@ -171,7 +172,7 @@ void updateGameCamera()
     const float scale = worldView.worldRenderScale;
     const sf::Vector2f view(std::floor(static_cast<float>(worldView.pixelSize.x) / scale),
                             std::floor(static_cast<float>(worldView.pixelSize.y) / scale));
-    worldView.scroll = cameraScroll({player->x, player->y}, view, mapWorldSize);
+    worldView.scroll = cameraScroll({player->x, player->y}, view, program.loadedMap.mapWorldSize);
 }
 
 void showDocumentation()

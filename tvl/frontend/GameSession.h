@@ -39,7 +39,7 @@ constexpr float maxZoomScale = 8.0f;
 // One zoom step in (+1) or out (-1) of scale: +0.5 while below 8, -0.5 while above 1,
 // otherwise unchanged.
 float zoomedRenderScale(float scale, int direction);
-// Applies gameSettings.renderScale to the world view and shows the hint for 2 s, under the
+// Applies program.gameSettings.renderScale to the world view and shows the hint for 2 s, under the
 // scoreboard (renderScaleHintPlace).
 void showRenderScaleHint();
 // One tick's wheel movement (delta < 0 is down) outside the console and the Audio Panel:

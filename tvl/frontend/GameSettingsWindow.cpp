@@ -5,6 +5,7 @@
 #include "app/WindowLog.h"
 #include "core/Framework.h"
 #include "dialogs/ModalBackdrop.h"
+#include "sim/ProgramState.h"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <imgui.h>
@@ -50,7 +51,7 @@ void gameSettingsWindow()
     dropQueuedEnter();
     kv::ModalBackdrop backdrop;
     backdrop.capture();
-    GameSettingsEdit edit = GameSettingsEdit::from(gameSettings);
+    GameSettingsEdit edit = GameSettingsEdit::from(program.gameSettings);
     kv::WindowLog log("Game Settings");
     for (;;) {
         kv::drawModalBackground(backdrop);
@@ -83,7 +84,7 @@ void gameSettingsWindow()
         if (cancel)
             return;
         if (save) {
-            edit.save(gameSettings);
+            edit.save(program.gameSettings);
             return;
         }
     }

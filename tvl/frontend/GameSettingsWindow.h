@@ -18,7 +18,7 @@ struct GameSettingsEdit {
     void save(GameSettings& settings) const;
 };
 
-// Runs the window until Save (Enter) stores the copies into gameSettings or Cancel (Escape)
+// Runs the window until Save (Enter) stores the copies into program.gameSettings or Cancel (Escape)
 // drops them. Needs ImGui; without it nothing opens.
 void gameSettingsWindow();
 

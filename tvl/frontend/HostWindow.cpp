@@ -12,6 +12,7 @@
 #include "frontend/MapCarousel.h"
 #include "platform/FileSystem.h"
 #include "sim/GameState.h"
+#include "sim/ProgramState.h"
 
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -56,7 +57,7 @@ std::optional<std::string> chooseHostMap()
     kv::ModalBackdrop backdrop;
     backdrop.capture();
     const bool haveMaps = !mapListEntries.empty();
-    int selected = findMapIndex(mapListEntries, gameSettings.serverMap);
+    int selected = findMapIndex(mapListEntries, program.gameSettings.serverMap);
     sf::Texture preview;
     loadPreview(preview, selected);
     kv::WindowLog log("Start Network Game Server");
@@ -101,12 +102,12 @@ std::optional<std::string> chooseHostMap()
                 ImGui::EndGroup();
             }
             ImGui::TextUnformatted("Max Players");
-            ImGui::SliderInt("##MaxPlayers", &gameSettings.maxNetPlayers, 2, 8, "%d",
+            ImGui::SliderInt("##MaxPlayers", &program.gameSettings.maxNetPlayers, 2, 8, "%d",
                              ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
             ImGui::Separator();
-            ImGui::Text("Skill: %s", skillName(gameSettings.skillLevel).c_str());
-            ImGui::Text("Tokens: %d", gameSettings.tokensCount);
-            ImGui::Text("Items Density: %s", itemsDensityName(gameSettings.itemsDensity).c_str());
+            ImGui::Text("Skill: %s", skillName(program.gameSettings.skillLevel).c_str());
+            ImGui::Text("Tokens: %d", program.gameSettings.tokensCount);
+            ImGui::Text("Items Density: %s", itemsDensityName(program.gameSettings.itemsDensity).c_str());
             openSettings = ImGui::Button("Change Game Settings");
             ImGui::Separator();
             cancel = ImGui::Button("Cancel", ImVec2(buttonWidth, 0));
@@ -142,15 +143,15 @@ int findMapIndex(const std::vector<MapListEntry>& maps, const std::string& mapFi
 
 bool startServer(const std::string& mapFile, bool (*bind)(uint16_t))
 {
-    gameSettings.serverMap = mapFile;
+    program.gameSettings.serverMap = mapFile;
     serverAddress = NetAddress{};
-    const int32_t port = gameSettings.localServerPort;
+    const int32_t port = program.gameSettings.localServerPort;
     if (port < 1 || port > 65535 || !bind(static_cast<uint16_t>(port))) {
         kv::printError("Failed to start server on UDP port " + std::to_string(port));
         return false;
     }
     printNetworkEvent("Local server listening on UDP port " + std::to_string(port));
-    netRole = ServerRole;
+    program.netRole = ServerRole;
     return true;
 }
 
@@ -161,7 +162,8 @@ void hostServerWindow()
     const std::optional<std::string> mapFile = chooseHostMap();
     if (!mapFile || !startServer(*mapFile))
         return;
-    const GameStartSettings start{gameSettings.tokensCount, gameSettings.skillLevel, gameSettings.itemsDensity};
+    const GameSettings& settings = program.gameSettings;
+    const GameStartSettings start{settings.tokensCount, settings.skillLevel, settings.itemsDensity};
     playGame(MultiplayerGame, *mapFile, &start);
 }
 

@@ -13,6 +13,7 @@
 #include "graphics/Textures.h"
 #include "net/Network.h"
 #include "sim/GameSettings.h"
+#include "sim/ProgramState.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
@@ -178,10 +179,11 @@ private:
         if (list.selected == 0) {
             if (kv::showInputDialog(typedHost, "", "Enter Remote Host Address") != 1)
                 return false;
-            return joinServer(typedHost, chooseConnectPort("", gameSettings.localServerPort));
+            return joinServer(typedHost, chooseConnectPort("", program.gameSettings.localServerPort));
         }
         const ServerBookmark* bookmark = selectedBookmark();
-        return bookmark && joinServer(bookmark->host, chooseConnectPort(bookmark->port, gameSettings.localServerPort));
+        return bookmark &&
+               joinServer(bookmark->host, chooseConnectPort(bookmark->port, program.gameSettings.localServerPort));
     }
 
     // Clearing the list selects row 0; the selection is kept where it was, within the rows.

@@ -25,6 +25,7 @@
 #include "graphics/Text.h"
 #include "platform/FileSystem.h"
 #include "sim/GameSettings.h"
+#include "sim/ProgramState.h"
 #include "ui/Console.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -283,9 +284,9 @@ void MainMenuScene::updateMapSelection()
 void MainMenuScene::startSelectedMap()
 {
     GameStartSettings start;
-    start.tokensCount = gameSettings.tokensCount;
-    start.skillLevel = gameSettings.skillLevel;
-    start.itemsDensity = gameSettings.itemsDensity;
+    start.tokensCount = program.gameSettings.tokensCount;
+    start.skillLevel = program.gameSettings.skillLevel;
+    start.itemsDensity = program.gameSettings.itemsDensity;
     // A copy: the game may not outlive a change of the list, but the name must outlive the game.
     const std::string mapFile = mapListEntries[static_cast<size_t>(selectedMap)].mapFilename;
     playGame(1, mapFile, &start);
@@ -322,9 +323,9 @@ void MainMenuScene::refreshCarouselTexts()
     const MapListEntry& map = mapListEntries[static_cast<size_t>(selectedMap)];
     titleText = map.title;
     infoText = mapInfoLine(map.width, map.height, map.musicFilename, defaultMusicFilename);
-    skillText = "Skill: " + skillName(gameSettings.skillLevel);
-    tokensText = "Tokens: " + std::to_string(gameSettings.tokensCount);
-    densityText = "Items Density: " + itemsDensityName(gameSettings.itemsDensity);
+    skillText = "Skill: " + skillName(program.gameSettings.skillLevel);
+    tokensText = "Tokens: " + std::to_string(program.gameSettings.tokensCount);
+    densityText = "Items Density: " + itemsDensityName(program.gameSettings.itemsDensity);
 }
 
 void MainMenuScene::draw(float dt)

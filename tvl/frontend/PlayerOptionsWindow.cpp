@@ -10,6 +10,7 @@
 #include "dialogs/ModalBackdrop.h"
 #include "net/PacketReaders.h"
 #include "sim/GameSettings.h"
+#include "sim/ProgramState.h"
 #include "ui/Form.h"
 #include "ui/TextBox.h"
 
@@ -32,7 +33,7 @@ void playerOptionsWindow()
     kv::Form form;
     form.create(at, {420, 300}, "Multiplayer Options");
     kv::TextBox name;
-    name.createWithCaption(gameSettings.playerName, "Player Name", at.x + 10, at.y + 70, 0,
+    name.createWithCaption(program.gameSettings.playerName, "Player Name", at.x + 10, at.y + 70, 0,
                            static_cast<unsigned>(wire::maxNameLength));
     if (name.id < kv::maxComponentIds)
         kv::focusedComponentId = static_cast<uint32_t>(name.id);
@@ -56,7 +57,7 @@ void playerOptionsWindow()
         name.update();
         name.draw();
         colourCaption.draw();
-        swatch.shape.setFillColor(toSfColor(gameSettings.playerColour));
+        swatch.shape.setFillColor(toSfColor(program.gameSettings.playerColour));
         swatch.draw();
         change.update();
         change.draw();
@@ -64,9 +65,9 @@ void playerOptionsWindow()
         done.draw();
         kv::displayFrame(0);
         if (change.clicked) {
-            sf::Color picked = toSfColor(gameSettings.playerColour);
+            sf::Color picked = toSfColor(program.gameSettings.playerColour);
             if (kv::showColourDialog("Player Colour", picked))
-                gameSettings.playerColour = toColour(picked);
+                program.gameSettings.playerColour = toColour(picked);
         }
         if (!done.clicked)
             continue;
@@ -75,7 +76,7 @@ void playerOptionsWindow()
             kv::showMessage("Player Name is required");
             continue;
         }
-        gameSettings.playerName = chosen;
+        program.gameSettings.playerName = chosen;
         return;
     }
 }

@@ -13,6 +13,7 @@
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "platform/Ascii.h"
+#include "sim/ProgramState.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -86,14 +87,14 @@ bool connectToServer(const NetAddress& server)
 {
     if (!server.address)
         return false;
-    if (netRole != NoNetRole)
+    if (program.netRole != NoNetRole)
         shutdownNetwork();
     if (!bindGameSocket(0)) {
         kv::printMessage("Failed to bind UDP socket");
         return false;
     }
     kv::printMessage("UDP socket bound on local port " + std::to_string(gameSocketPort()));
-    sf::Packet request = makeConnectRequest({gameSettings.playerName, gameSettings.playerColour});
+    sf::Packet request = makeConnectRequest({program.gameSettings.playerName, program.gameSettings.playerColour});
     sendPacketWithRetries(server, request, handshakeAttempts);
 
     const std::string connecting =
@@ -121,7 +122,7 @@ bool connectToServer(const NetAddress& server)
         shutdownNetwork();
         return false;
     }
-    netRole = ClientRole;
+    program.netRole = ClientRole;
     serverAddress = server;
     std::string unusable;
     if (answer == ConnectAnswer::Unusable)

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <cmath>
 #include <optional>
@@ -128,7 +129,7 @@ double serverHeardAt = 0.0;
 
 wire::MapArea loadedMapArea()
 {
-    return wire::MapArea{mapWorldSize};
+    return wire::MapArea{program.loadedMap.mapWorldSize};
 }
 
 int playerIndexOf(uint16_t playerId)
@@ -176,11 +177,11 @@ void reportUnknownSender(const NetAddress& from)
 
 bool networkTick()
 {
-    if (netRole == NoNetRole) {
+    if (program.netRole == NoNetRole) {
         kv::printMessage("networkTick: Not connected");
         return false;
     }
-    const bool received = netRole == ServerRole ? serverReceive() : clientReceive();
+    const bool received = program.netRole == ServerRole ? serverReceive() : clientReceive();
     if (!received) {
         shutdownNetwork();
         return false;
@@ -194,7 +195,7 @@ bool networkTick()
     if (!keepAlivePass)
         return true;
     keepAliveStart = now;
-    if (netRole == ClientRole)
+    if (program.netRole == ClientRole)
         return clientKeepAlive(now);
     sendTokenPosition();
     serverKeepAlive(now);
@@ -203,7 +204,7 @@ bool networkTick()
 
 void sendLocalPlayerState(bool resendAll)
 {
-    const bool server = netRole == ServerRole;
+    const bool server = program.netRole == ServerRole;
     if (Player* local = localPlayer()) {
         const auto id = static_cast<int16_t>(local->playerId);
         PeerState& sent = peers[local->playerId];
@@ -262,20 +263,20 @@ void sendLocalPlayerState(bool resendAll)
 
 void shutdownNetwork()
 {
-    if (netRole == ClientRole) {
+    if (program.netRole == ClientRole) {
         sf::Packet packet = makePacket(PacketType::Leave);
         sendPacket(PacketDestination::Server, PacketType::Leave, packet, -1);
         printNetworkEvent("Disconnected from server");
-    } else if (netRole == ServerRole) {
+    } else if (program.netRole == ServerRole) {
         sf::Packet packet = makePacket(PacketType::ServerShutdown);
         sendPacket(PacketDestination::AllClients, PacketType::ServerShutdown, packet, -1);
         printNetworkEvent("Shutdown server");
     }
-    if (netRole != NoNetRole) {
+    if (program.netRole != NoNetRole) {
         gameSocket().unbind();
         if (netTransport == &gameSocket())
             netTransport = nullptr;
-        netRole = NoNetRole;
+        program.netRole = NoNetRole;
     }
     serverAddress = NetAddress{};
     peers.clear();
@@ -330,7 +331,7 @@ void spawnPlayer(int16_t playerId, const sf::Vector2f& position, float angleRadi
         kv::printError("spawnPlayer: Player ID " + std::to_string(playerId) + " not found");
         return;
     }
-    if (netRole != ServerRole)
+    if (program.netRole != ServerRole)
         return;
     player->angle = angleRadians;
     player->x = position.x;
@@ -360,7 +361,7 @@ void handleTextLine(PacketType type, sf::Packet& packet)
     if (!line)
         return;
     printNetworkEvent(line->text);
-    if (netRole == ServerRole) {
+    if (program.netRole == ServerRole) {
         sf::Packet again = makePacket(PacketType::TextLine);
         again << line->text;
         sendPacket(PacketDestination::Everyone, PacketType::TextLine, again, -1);
@@ -369,12 +370,12 @@ void handleTextLine(PacketType type, sf::Packet& packet)
 
 void printNetworkInfo()
 {
-    if (netRole == NoNetRole) {
+    if (program.netRole == NoNetRole) {
         kv::printMessage("Network is not connected");
         return;
     }
     kv::printMessage("Network Information");
-    kv::printMessage(std::string("Server: ") + (netRole == ServerRole ? "True" : "False"));
+    kv::printMessage(std::string("Server: ") + (program.netRole == ServerRole ? "True" : "False"));
     kv::printMessage("NumPlayers: " + std::to_string(game.players.size()));
     for (const auto& player : game.players)
         kv::printMessage("Player ID " + std::to_string(player->playerId) + ": " + player->name);

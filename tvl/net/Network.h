@@ -2,7 +2,8 @@
 // The life of a network game: this machine's UDP socket, joining a server, the per-tick network
 // service with its keep-alive and silence time-outs, the receive halves of both roles, and the
 // routines that end a network game, kick, remove and place players and print chat. The role is
-// netRole (sim/GameState.h); the packets and the send path are net/Packets.h. Main thread only.
+// program.netRole (sim/ProgramState.h); the packets and the send path are net/Packets.h. Main
+// thread only.
 #include "core/Messages.h"
 #include "net/Packets.h"
 #include "sim/GameSettings.h"

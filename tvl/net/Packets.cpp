@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "net/Network.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <mutex>
 #include <string>
@@ -129,7 +130,7 @@ sf::Packet makePlaySound(const wire::PlaySound& fields)
 
 void sendPacket(int destination, PacketType type, sf::Packet& packet, int16_t excludeId)
 {
-    const bool server = netRole == ServerRole;
+    const bool server = program.netRole == ServerRole;
     switch (destination) {
     case PacketDestination::Everyone:
         if (server)
@@ -261,7 +262,7 @@ sf::Packet soundPacket(uint32_t soundName, float x, float y)
 void sendEventPacket(const GameEvent& event)
 {
     // The checks are those of the machine that reported them: some ask only for the role.
-    const bool server = netRole == ServerRole;
+    const bool server = program.netRole == ServerRole;
     const bool multiplayer = game.gameType == MultiplayerGame;
     const int16_t playerId = static_cast<int16_t>(event.playerId);
     switch (event.type) {

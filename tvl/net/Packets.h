@@ -3,8 +3,8 @@
 // builders and the packets a step's events make. Every datagram is one sf::Packet that opens
 // with its i32 type, then the fields in the order of its builder, in sf::Packet's encoding:
 // integers big-endian, floats as their four bytes in this machine's order, a string as a u32
-// length and its bytes. The machine's role is netRole
-// (sim/GameState.h); what arrives is read by net/PacketReaders.h.
+// length and its bytes. The machine's role is program.netRole (sim/ProgramState.h); what
+// arrives is read by net/PacketReaders.h.
 #include "net/PacketReaders.h"
 #include "net/Transport.h"
 #include "sim/GameEvents.h"

@@ -7,6 +7,7 @@
 #include "sim/GameRules.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ void admit(const wire::ConnectRequest& request, const NetAddress& from)
     peer.lastHeard = netClockSeconds();
     player->netTag = 2;
 
-    sf::Packet accepted = makeConnectAccepted({currentMapFile, game.roundSettings.tokensCount,
+    sf::Packet accepted = makeConnectAccepted({program.loadedMap.currentMapFile, game.roundSettings.tokensCount,
                                                game.roundSettings.skillLevel, game.roundSettings.itemsDensity});
     sendPacketWithRetries(from, accepted, handshakeAttempts);
     sendFields(newId, PacketType::YourPlayerId, -1, newId);
@@ -85,7 +86,7 @@ void handleJoin(sf::Packet& packet, const NetAddress& from)
     const auto request = wire::readConnectRequest(packet);
     if (!request)
         return;
-    const std::size_t limit = static_cast<std::size_t>(std::min(gameSettings.maxNetPlayers, maxPlayers));
+    const std::size_t limit = static_cast<std::size_t>(std::min(program.gameSettings.maxNetPlayers, maxPlayers));
     if (game.players.size() >= limit)
         refuse(request->name, ", server is full", from);
     else if (findPlayerByAddress(from) >= 0)
@@ -97,7 +98,7 @@ void handleJoin(sf::Packet& packet, const NetAddress& from)
 void respawn(Player& player)
 {
     const auto id = static_cast<int16_t>(player.playerId);
-    const float margin = std::max(gameImageSizes.ship.x, gameImageSizes.ship.y) * 0.5f;
+    const float margin = std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f;
     const sf::Vector2f position = randomMapPosition(margin);
     const float angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
     spawnPlayer(id, position, angle);

@@ -1,6 +1,7 @@
 #include "sim/GameEvents.h"
 
 #include "sim/GameState.h"
+#include "sim/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +85,9 @@ bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocit
 
 DebrisRoute relayedDebrisRoute()
 {
-    if (game.gameType != MultiplayerGame || netRole == NoNetRole)
+    if (game.gameType != MultiplayerGame || program.netRole == NoNetRole)
         return {};
-    const bool server = netRole == ServerRole;
+    const bool server = program.netRole == ServerRole;
     return {.made = server, .told = true};
 }
 

@@ -4,12 +4,11 @@
 #include "core/Random.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <algorithm>
 
 namespace tvl {
-
-IdCounters idCounters;
 
 namespace {
 
@@ -23,8 +22,8 @@ sf::Vector2f randomMapPosition(float margin)
     auto axis = [margin](float size) {
         return size - margin < margin ? size * 0.5f : kv::randomFloat(margin, size - margin);
     };
-    const float x = axis(mapWorldSize.x);
-    return {x, axis(mapWorldSize.y)};
+    const float x = axis(program.loadedMap.mapWorldSize.x);
+    return {x, axis(program.loadedMap.mapWorldSize.y)};
 }
 
 void placeToken(sf::Vector2f position)
@@ -37,14 +36,14 @@ void placeToken(sf::Vector2f position)
 
 int32_t nextPickupId()
 {
-    int32_t& counter = idCounters.pickupIdCounter;
+    int32_t& counter = program.idCounters.pickupIdCounter;
     counter = counter >= maxPickupId ? 0 : counter + 1;
     return counter;
 }
 
 uint16_t nextPlayerId()
 {
-    uint16_t& counter = idCounters.playerIdCounter;
+    uint16_t& counter = program.idCounters.playerIdCounter;
     counter = counter >= maxPlayerId ? 0 : static_cast<uint16_t>(counter + 1);
     return counter;
 }
@@ -101,7 +100,7 @@ int pickupTargetFor(int itemsDensity, int64_t widthTiles, int64_t heightTiles)
 
 int pickupTarget()
 {
-    return pickupTargetFor(game.roundSettings.itemsDensity, mapWidth, mapHeight);
+    return pickupTargetFor(game.roundSettings.itemsDensity, program.loadedMap.mapWidth, program.loadedMap.mapHeight);
 }
 
 void topUpPickups()

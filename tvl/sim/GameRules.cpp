@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComput
     player->name = std::move(name);
     player->isComputer = isComputer;
     player->tokens = 0;
-    player->radius = std::max(gameImageSizes.ship.x, gameImageSizes.ship.y) * 0.5f;
+    player->radius = std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f;
     // The counter wraps: after many joins it reaches IDs still in play.
     do {
         player->playerId = nextPlayerId();

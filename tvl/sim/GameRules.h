@@ -65,15 +65,6 @@ constexpr uint16_t unassignedPlayerId = 65535;
 // already: "Too many players" (error) and null.
 std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComputer);
 
-// The id counters of a run, never reset between games: the first pickup of a run gets 1, the
-// first player 501, the first shot 1. A test starts them afresh with idCounters = IdCounters{}.
-struct IdCounters {
-    int32_t pickupIdCounter = 0;
-    uint16_t playerIdCounter = 500;
-    int32_t projectileIdCounter = 0;
-};
-extern IdCounters idCounters;
-
 // --- The win check ---
 
 // Every player in a snapshot of the list (taken first: the game-over window pumps ticks that

@@ -3,12 +3,11 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "core/StringUtils.h"
+#include "sim/ProgramState.h"
 
 #include <cmath>
 
 namespace tvl {
-
-GameSettings gameSettings;
 
 namespace {
 
@@ -148,13 +147,13 @@ void loadGameSettings()
 {
     kv::IniFile ini;
     ini.load(gameSettingsFileName); // a missing file leaves every default
-    readGameSettings(ini, gameSettings);
+    readGameSettings(ini, program.gameSettings);
 }
 
 void saveGameSettings()
 {
     kv::IniFile ini;
-    writeGameSettings(ini, gameSettings);
+    writeGameSettings(ini, program.gameSettings);
     kv::saveSettingsFile(ini, gameSettingsFileName);
 }
 

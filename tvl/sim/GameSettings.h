@@ -39,8 +39,6 @@ struct GameSettings {
     int32_t lerpRate = 10;
 };
 
-extern GameSettings gameSettings;
-
 // What a new game starts with; copied from the settings (or received from the server).
 struct GameStartSettings {
     int32_t tokensCount = 25;
@@ -50,9 +48,9 @@ struct GameStartSettings {
 
 constexpr const char* gameSettingsFileName = "tvl.ini";
 
-// Reads tvl.ini into gameSettings. A missing or unreadable file gives the defaults; an absent
-// or empty number or boolean takes its default, and a value outside its range is brought
-// into it (a port outside 1 .. 65535 gives 5911). Never fails.
+// Reads tvl.ini into program.gameSettings (ProgramState.h). A missing or unreadable file gives
+// the defaults; an absent or empty number or boolean takes its default, and a value outside
+// its range is brought into it (a port outside 1 .. 65535 gives 5911). Never fails.
 void loadGameSettings();
 // Writes every value to tvl.ini (a fresh file: comments and unknown keys are not kept).
 // An unwritable file keeps its old contents, and the failure is reported (kv::saveSettingsFile).

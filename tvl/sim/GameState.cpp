@@ -2,7 +2,6 @@
 
 namespace tvl {
 
-int32_t netRole = NoNetRole;
 GameState game;
 
 } // namespace tvl

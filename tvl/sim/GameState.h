@@ -2,7 +2,7 @@
 // The state of the game in progress, in one record: what was started, the flags the rules
 // read, the players, the pickups, the token, the projectiles, the physics
 // world and what the last step did. A new game (and a test) starts from a fresh record:
-// game = GameState{}. Main thread only.
+// game = GameState{}; what outlives a game is program (ProgramState.h). Main thread only.
 #include "core/Random.h"
 #include "sim/GameEvents.h"
 #include "sim/GameSettings.h"
@@ -22,15 +22,6 @@ enum GameType : int32_t {
     SinglePlayerGame = 1,
     MultiplayerGame = 2,
 };
-
-// What this machine is in a network game. It outlives a game: hosting or joining sets it
-// before the game starts, and the network's end puts it back.
-enum NetRole : int32_t {
-    NoNetRole = 0,
-    ClientRole = 1,
-    ServerRole = 2,
-};
-extern int32_t netRole;
 
 struct Pickup {
     int32_t id = 0;           // 0 .. 999999

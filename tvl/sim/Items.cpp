@@ -2,9 +2,6 @@
 
 namespace tvl {
 
-SoundNumber itemPickupSounds[itemTypeCount] = {-1, -1, -1, -1, -1, -1, -1};
-SoundNumber itemUseSounds[itemTypeCount] = {-1, -1, -1, -1, -1, -1, -1};
-
 namespace {
 
 const char* const itemDisplayNames[itemTypeCount] = {"Nitro", "Missile", "Bomb", "EMP",

@@ -1,8 +1,6 @@
 #pragma once
-// The item types a pickup gives, their display names, and the sound numbers the rules report
-// for each item (filled once at start-up by loadItemAssets, ItemAssets.h).
-#include "sim/SoundNumber.h"
-
+// The item types a pickup gives and their display names; the sound numbers the rules report
+// for each item are program.itemPickupSounds and itemUseSounds (ProgramState.h).
 #include <cstdint>
 #include <string>
 
@@ -23,10 +21,5 @@ constexpr int itemTypeCount = 7;
 // "Nitro", "Missile", "Bomb", "EMP", "Time Warp", "Gun", "Drone"; "Unknown Item" for any
 // other value.
 std::string itemName(ItemType type);
-
-// Indexed by ItemType; -1 stands for a missing sound. The Missile and the Gun have no use
-// sound (their weapons sound instead).
-extern SoundNumber itemPickupSounds[itemTypeCount];
-extern SoundNumber itemUseSounds[itemTypeCount];
 
 } // namespace tvl

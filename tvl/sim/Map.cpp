@@ -5,24 +5,12 @@
 #include "core/MessagePrint.h"
 #include "platform/FileSystem.h"
 #include "sim/MapFile.h"
+#include "sim/ProgramState.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace tvl {
-
-bool mapLoaded = false;
-int32_t mapWidth = 0;
-int32_t mapHeight = 0;
-sf::Vector2f mapWorldSize;
-std::vector<uint16_t> mapTiles;
-std::vector<MapSprite> mapSprites;
-std::string currentMapFile;
-std::string mapError;
-uint32_t mapNoiseSeed = 0;
-float windSpeed = 10.0f;
-float windDirection = 0.7853982f;
-sf::Vector2f windVector;
 
 namespace {
 
@@ -59,22 +47,16 @@ bool isSafeMapFileName(const std::string& mapFile)
 
 void unloadMap()
 {
-    mapLoaded = false;
-    mapWidth = 0;
-    mapHeight = 0;
-    mapWorldSize = sf::Vector2f();
-    mapTiles.clear();
-    mapTiles.shrink_to_fit();
-    mapSprites.clear();
-    currentMapFile.clear();
+    program.loadedMap = LoadedMap{};
 }
 
 void decorateMap(kv::Pcg32& random, const MapImageLookup& images)
 {
+    LoadedMap& map = program.loadedMap;
     bool sheep = imageNumberOf(images, "Sheep.png") != 0;
-    for (int32_t y = 0; y < mapHeight; y++)
-        for (int32_t x = 0; x < mapWidth; x++) {
-            uint16_t& tile = mapTiles[std::size_t(y) * mapWidth + x];
+    for (int32_t y = 0; y < map.mapHeight; y++)
+        for (int32_t x = 0; x < map.mapWidth; x++) {
+            uint16_t& tile = map.mapTiles[std::size_t(y) * map.mapWidth + x];
             if (tile != 0)
                 continue;
             tile = uint16_t(random.next() % 5);
@@ -88,14 +70,15 @@ void decorateMap(kv::Pcg32& random, const MapImageLookup& images)
 
 bool loadMapState(const std::string& mapFile, const MapImageLookup& images)
 {
+    LoadedMap& map = program.loadedMap;
     // The name may come from the network: it must stay inside the maps folder.
     if (!isSafeMapFileName(mapFile)) {
-        mapError = mapFile + " is not a valid map file name";
+        map.mapError = mapFile + " is not a valid map file name";
         return false;
     }
     std::string bytes;
     if (!kv::readWholeFile(mapFolder + mapFile, bytes)) {
-        mapError = "Unable to open " + mapFile;
+        map.mapError = "Unable to open " + mapFile;
         return false;
     }
     MapFileData data;
@@ -103,30 +86,31 @@ bool loadMapState(const std::string& mapFile, const MapImageLookup& images)
     case MapFileStatus::Ok:
         break;
     case MapFileStatus::NotAMap:
-        mapError = mapFile + " is not a valid map file";
+        map.mapError = mapFile + " is not a valid map file";
         return false;
     case MapFileStatus::Truncated:
-        mapError = mapFile + " is truncated";
+        map.mapError = mapFile + " is truncated";
         return false;
     }
 
-    unloadMap();
-    mapWidth = data.width;
-    mapHeight = data.height;
-    mapWorldSize = sf::Vector2f(float(mapWidth) * 16.0f, float(mapHeight) * 16.0f);
-    mapTiles = std::move(data.tiles);
-    mapLoaded = true;
-    mapSprites.reserve(data.sprites.size());
+    // The map's own fields start afresh; the wind is the caller's (the game sets it per map).
+    map.mapWidth = data.width;
+    map.mapHeight = data.height;
+    map.mapWorldSize = sf::Vector2f(float(map.mapWidth) * 16.0f, float(map.mapHeight) * 16.0f);
+    map.mapTiles = std::move(data.tiles);
+    map.mapLoaded = true;
+    map.mapSprites.clear();
+    map.mapSprites.reserve(data.sprites.size());
     for (const MapFileSprite& sprite : data.sprites) {
         sf::Vector2f position(sprite.x, sprite.y);
         float angle = sprite.angleDegrees * kv::degreesToRadians;
         addMapSprite(sprite.typeName, &position, &angle, false, images);
     }
-    currentMapFile = mapFile;
-    mapNoiseSeed = kv::hashName(lastPathComponent(mapFile));
+    map.currentMapFile = mapFile;
+    map.mapNoiseSeed = kv::hashName(lastPathComponent(mapFile));
     // Seeded by the file's name, not by the run: a network game's machines must agree.
     kv::Pcg32 random;
-    random.seed(mapNoiseSeed, uint64_t(mapNoiseSeed) + 12);
+    random.seed(map.mapNoiseSeed, uint64_t(map.mapNoiseSeed) + 12);
     decorateMap(random, images);
     return true;
 }
@@ -172,17 +156,19 @@ void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
     sprite.angle = *angleRadians;
     sprite.targetAngle = *angleRadians;
     sprite.imageIndex = index;
+    std::vector<MapSprite>& sprites = program.loadedMap.mapSprites;
     if (atFront)
-        mapSprites.insert(mapSprites.begin(), sprite);
+        sprites.insert(sprites.begin(), sprite);
     else
-        mapSprites.push_back(sprite);
+        sprites.push_back(sprite);
 }
 
 const TileMaterial* tileMaterialAt(const sf::Vector2i* tile)
 {
-    if (tile->x < 0 || tile->y < 0 || tile->x >= mapWidth || tile->y >= mapHeight)
+    const LoadedMap& map = program.loadedMap;
+    if (tile->x < 0 || tile->y < 0 || tile->x >= map.mapWidth || tile->y >= map.mapHeight)
         return &tileMaterials[0];
-    int16_t index = int16_t(mapTiles[std::size_t(tile->y) * mapWidth + tile->x]);
+    int16_t index = int16_t(map.mapTiles[std::size_t(tile->y) * map.mapWidth + tile->x]);
     if (index < 0 || index >= tileCount)
         return &tileMaterials[0];
     return &tileMaterials[tileMaterialIndex[index]];
@@ -193,7 +179,8 @@ const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position)
     float tx = position->x * 0.0625f;
     float ty = position->y * 0.0625f;
     // Checked as floats first: NaN and huge values must not reach the integer conversion.
-    if (!(tx > -1.0f && tx < float(mapWidth) && ty > -1.0f && ty < float(mapHeight)))
+    const LoadedMap& map = program.loadedMap;
+    if (!(tx > -1.0f && tx < float(map.mapWidth) && ty > -1.0f && ty < float(map.mapHeight)))
         return &tileMaterials[0];
     sf::Vector2i tile{int(tx), int(ty)};
     return tileMaterialAt(&tile);
@@ -201,20 +188,18 @@ const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position)
 
 const sf::Vector2f* getWindVector(float now)
 {
-    static bool computed = false;
-    static float computedAt = 0;
-    static float computedSpeed = 0;
-    static float computedDirection = 0;
-    if (computed && now - computedAt <= 1.0f && computedSpeed == windSpeed &&
-        computedDirection == windDirection)
-        return &windVector;
-    const float a = kv::wrapRadians(windDirection);
-    windVector = sf::Vector2f(-std::sin(a) * windSpeed, std::cos(a) * windSpeed);
-    computed = true;
-    computedAt = now;
-    computedSpeed = windSpeed;
-    computedDirection = windDirection;
-    return &windVector;
+    LoadedMap& map = program.loadedMap;
+    LoadedMap::WindVectorCache& cache = map.windVectorCache;
+    if (cache.computed && now - cache.computedAt <= 1.0f && cache.computedSpeed == map.windSpeed &&
+        cache.computedDirection == map.windDirection)
+        return &map.windVector;
+    const float a = kv::wrapRadians(map.windDirection);
+    map.windVector = sf::Vector2f(-std::sin(a) * map.windSpeed, std::cos(a) * map.windSpeed);
+    cache.computed = true;
+    cache.computedAt = now;
+    cache.computedSpeed = map.windSpeed;
+    cache.computedDirection = map.windDirection;
+    return &map.windVector;
 }
 
 } // namespace tvl

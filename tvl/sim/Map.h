@@ -1,8 +1,8 @@
 #pragma once
 // The loaded map: one at a time, loaded by the game at its start from "Base\Maps\" + a file
-// name, with its tiles (16 x 16 world pixels each), its placed sprites and its wind. The
-// game loads it with its pictures through loadMap (MapLoader.h); this is the rules' part,
-// which needs no window.
+// name, with its tiles (16 x 16 world pixels each), its placed sprites and its wind; the
+// record is program.loadedMap (ProgramState.h). The game loads it with its pictures through
+// loadMap (MapLoader.h); this is the rules' part, which needs no window.
 #include "core/Random.h"
 #include "sim/TileTable.h"
 
@@ -26,18 +26,27 @@ struct MapSprite {
 
 constexpr const char* mapFolder = "Base\\Maps\\";
 
-extern bool mapLoaded;
-extern int32_t mapWidth;  // tiles
-extern int32_t mapHeight; // tiles
-extern sf::Vector2f mapWorldSize; // world pixels: width x 16, height x 16
-extern std::vector<uint16_t> mapTiles; // mapWidth x mapHeight, index y * mapWidth + x
-extern std::vector<MapSprite> mapSprites; // in drawing order
-extern std::string currentMapFile; // as given to loadMap (relative to the maps folder)
-extern std::string mapError;       // why the last loadMap failed
-extern uint32_t mapNoiseSeed;      // hashName of the file name without its folders
-extern float windSpeed;            // initially 10
-extern float windDirection;        // radians, initially pi / 4
-extern sf::Vector2f windVector;
+struct LoadedMap {
+    bool mapLoaded = false;
+    int32_t mapWidth = 0;  // tiles
+    int32_t mapHeight = 0; // tiles
+    sf::Vector2f mapWorldSize; // world pixels: width x 16, height x 16
+    std::vector<uint16_t> mapTiles; // mapWidth x mapHeight, index y * mapWidth + x
+    std::vector<MapSprite> mapSprites; // in drawing order
+    std::string currentMapFile; // as given to loadMap (relative to the maps folder)
+    std::string mapError;       // why the last loadMap failed
+    uint32_t mapNoiseSeed = 0;  // hashName of the file name without its folders
+    float windSpeed = 10.0f;
+    float windDirection = 0.7853982f; // radians, pi / 4
+    sf::Vector2f windVector;
+    // What getWindVector last computed windVector from.
+    struct WindVectorCache {
+        bool computed = false;
+        float computedAt = 0;
+        float computedSpeed = 0;
+        float computedDirection = 0;
+    } windVectorCache;
+};
 
 // How the map's sprites find their pictures: imageNumber gives the image number of a type name
 // (case and extension ignored), 0 when there is none; numbers 1 .. imageCount - 1 are images.
@@ -85,7 +94,8 @@ const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position);
 // last computation.
 const sf::Vector2f* getWindVector(float now);
 
-// Frees the tile grid and the map sprites and forgets the current map file.
+// Puts the loaded map back as it was at start-up (program.loadedMap = LoadedMap{}): no tiles,
+// no sprites, no current map file or error, the wind at its start.
 void unloadMap();
 
 // True when mapFile may be opened below the maps folder: not empty, no NUL, no ".."

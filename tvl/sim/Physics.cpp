@@ -3,14 +3,13 @@
 #include "core/Angle.h"
 #include "core/Geometry.h"
 #include "sim/GameState.h"
+#include "sim/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
 namespace tvl {
-
-float physicsAccumulator = 0.0f;
 
 BodyUserData* fixtureUserData(b2Fixture* fixture)
 {
@@ -230,15 +229,15 @@ int stepPhysics(float dt, PlayerBody* localPlayer, const PlayerInput& input)
         return 0;
     // A negative or broken frame time adds nothing.
     if (dt > 0.0f)
-        physicsAccumulator += dt;
-    const float due = std::floor(physicsAccumulator / physicsStepSeconds);
+        program.physicsAccumulator += dt;
+    const float due = std::floor(program.physicsAccumulator / physicsStepSeconds);
     if (due > 0.0f)
-        physicsAccumulator -= due * physicsStepSeconds;
+        program.physicsAccumulator -= due * physicsStepSeconds;
     // Rounding, or an absurd frame time, must not leave the remainder outside one step.
-    if (!(physicsAccumulator >= 0.0f))
-        physicsAccumulator = 0.0f;
-    physicsAccumulator = std::min(physicsAccumulator, physicsStepSeconds);
-    const float alpha = physicsAccumulator / physicsStepSeconds;
+    if (!(program.physicsAccumulator >= 0.0f))
+        program.physicsAccumulator = 0.0f;
+    program.physicsAccumulator = std::min(program.physicsAccumulator, physicsStepSeconds);
+    const float alpha = program.physicsAccumulator / physicsStepSeconds;
 
     const int steps =
         due > 0.0f ? static_cast<int>(std::min(due, float(maxPhysicsStepsPerFrame))) : 0;

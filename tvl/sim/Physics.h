@@ -107,9 +107,6 @@ private:
     b2World* world = nullptr;
 };
 
-// Frame time not yet stepped, in seconds; kept between frames and games.
-extern float physicsAccumulator;
-
 // Replaces any world with a new one (gravity 0, the game's contact filter and listener) and
 // closes the map of mapWidth x mapHeight pixels with the four walls. false when the world
 // cannot be made (game.physicsWorld stays empty); the game's set-up then fails.

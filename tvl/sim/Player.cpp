@@ -3,15 +3,13 @@
 #include "core/Geometry.h"
 #include "sim/GameRules.h"
 #include "sim/GameSettings.h"
-#include "sim/GameSounds.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tvl {
-
-GameImageSizes gameImageSizes;
 
 namespace {
 
@@ -104,7 +102,7 @@ void erasePlayer(int index)
 
 bool simulatesGame()
 {
-    return game.gameType == SinglePlayerGame || (game.gameType == MultiplayerGame && netRole == ServerRole);
+    return game.gameType == SinglePlayerGame || (game.gameType == MultiplayerGame && program.netRole == ServerRole);
 }
 
 bool isLocallyControlled(uint16_t playerId)
@@ -114,7 +112,7 @@ bool isLocallyControlled(uint16_t playerId)
         return false;
     if (local->playerId == playerId)
         return true;
-    if (netRole != ServerRole)
+    if (program.netRole != ServerRole)
         return false;
     const Player* p = findPlayer(playerId);
     return p && p->isComputer;
@@ -354,7 +352,7 @@ void followReceivedPose(Player& p, float dt)
         p.angle = kv::wrapRadians(p.netTargetAngle);
     } else {
         smoothPose(p.x, p.y, p.angle, p.netTargetX, p.netTargetY, p.netTargetAngle,
-                   static_cast<float>(gameSettings.lerpRate), dt);
+                   static_cast<float>(program.gameSettings.lerpRate), dt);
     }
     p.netReceived = true;
 }
@@ -454,7 +452,7 @@ void takePickups(Player& p)
     if (p.isComputer) {
         p.useItem(type);
         reportItemUsed(p, type);
-        reportSound(itemPickupSounds[type], pickup.x, pickup.y);
+        reportSound(program.itemPickupSounds[type], pickup.x, pickup.y);
     } else {
         giveItem(p, pickup);
     }
@@ -471,7 +469,7 @@ void takeToken(Player& p)
     if (!game.token.present || !touchesToken(p))
         return;
     p.tokens++;
-    reportSound(upSound, game.token.x, game.token.y);
+    reportSound(program.upSound, game.token.x, game.token.y);
     GameEvent taken;
     taken.type = GameEventType::TokenTaken;
     taken.playerId = p.playerId;
@@ -479,7 +477,7 @@ void takeToken(Player& p)
     taken.x = game.token.x;
     taken.y = game.token.y;
     reportEvent(taken);
-    placeToken(randomMapPosition(gameImageSizes.token.x * 0.5f));
+    placeToken(randomMapPosition(program.gameImageSizes.token.x * 0.5f));
     GameEvent moved;
     moved.type = GameEventType::TokenMoved;
     moved.x = game.token.x;
@@ -519,7 +517,7 @@ void Player::updateStep(float dt, const PlayerInput& input)
 
     if (!simulating && !isComputer && droneActive)
         smoothPose(droneX, droneY, droneAngle, droneTargetX, droneTargetY, droneTargetAngle,
-                   static_cast<float>(gameSettings.lerpRate), dt);
+                   static_cast<float>(program.gameSettings.lerpRate), dt);
 
     if (local) {
         x = renderX;
@@ -547,8 +545,8 @@ void Player::updateStep(float dt, const PlayerInput& input)
     if (computerHere) {
         if (speed != 0.0f)
             kv::moveInDirection(x, y, kv::radians(angle), speed * dt);
-        x = keepInsideMap(x, radius, mapWorldSize.x);
-        y = keepInsideMap(y, radius, mapWorldSize.y);
+        x = keepInsideMap(x, radius, program.loadedMap.mapWorldSize.x);
+        y = keepInsideMap(y, radius, program.loadedMap.mapWorldSize.y);
     }
 
     puffExhaust(*this, dt);

@@ -147,16 +147,6 @@ constexpr int maxPlayers = 8;
 // the game is simulated, a computer player uses what it takes at once instead.)
 void giveItem(Player& player, const Pickup& pickup);
 
-// Sizes in pixels of the pictures the collision boxes are made from: the ship, the token and
-// each item's pickup image. The game fills them from the image table when it starts; while
-// they are 0 nothing overlaps.
-struct GameImageSizes {
-    sf::Vector2f ship;
-    sf::Vector2f token;
-    sf::Vector2f items[itemTypeCount];
-};
-extern GameImageSizes gameImageSizes;
-
 // The local player, or null.
 Player* localPlayer();
 // Empties the list (localPlayerIndex = -1) and erases one player (keeping the order and the

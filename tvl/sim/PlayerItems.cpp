@@ -5,7 +5,7 @@
 #include "core/Hash.h"
 #include "core/Log.h"
 #include "sim/GameRules.h"
-#include "sim/GameSounds.h"
+#include "sim/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ void bomb(Player& user, bool actsHere)
                 p->bombStun = bombStunSeconds;
                 burstAt(*p, hitBurst);
             }
-            reportSound(bombHitSound, p->x, p->y, bombHitHash);
+            reportSound(program.bombHitSound, p->x, p->y, bombHitHash);
         }
     }
     if (Player* victim = localVictim(user, bombRadius)) {
@@ -146,18 +146,18 @@ void giveItem(Player& player, const Pickup& pickup)
         return;
     player.currentItem = pickup.type;
     player.itemCounts[pickup.type]++;
-    reportSound(itemPickupSounds[pickup.type], pickup.x, pickup.y);
+    reportSound(program.itemPickupSounds[pickup.type], pickup.x, pickup.y);
 }
 
 int findPickupToTake(const Player& player)
 {
-    const float half = std::max(gameImageSizes.ship.x, gameImageSizes.ship.y) * 0.5f;
+    const float half = std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f;
     for (size_t i = 0; i < game.pickups.size(); i++) {
         const Pickup& pickup = game.pickups[i];
         // A type outside the item table is no item and cannot be taken.
         if (pickup.type < 0 || pickup.type >= itemTypeCount || heldCount(player, pickup.type) >= 1)
             continue;
-        const sf::Vector2f image = gameImageSizes.items[pickup.type];
+        const sf::Vector2f image = program.gameImageSizes.items[pickup.type];
         const float halfW = image.x * 0.25f, halfH = image.y * 0.25f;
         if (player.x - half < pickup.x + halfW && pickup.x - halfW < player.x + half
             && player.y - half < pickup.y + halfH && pickup.y - halfH < player.y + half)
@@ -168,7 +168,7 @@ int findPickupToTake(const Player& player)
 
 bool touchesToken(const Player& player)
 {
-    const float side = std::max(gameImageSizes.token.x, gameImageSizes.token.y);
+    const float side = std::max(program.gameImageSizes.token.x, program.gameImageSizes.token.y);
     const float r = player.radius;
     return kv::rotatedRectsOverlap(player.x - r, player.y - r, 2.0f * r, 2.0f * r, kv::Angle::Zero,
                                    game.token.x - side * 0.5f, game.token.y - side * 0.5f, side, side);
@@ -179,7 +179,7 @@ void Player::useItem(ItemType type)
     // Types come from the network too: anything outside the table is ignored whole.
     if (type < 0 || type >= itemTypeCount)
         return;
-    reportSound(itemUseSounds[type], x, y);
+    reportSound(program.itemUseSounds[type], x, y);
     const bool actsHere = this == localPlayer() || (isComputer && simulatesGame());
 
     switch (type) {

@@ -7,12 +7,11 @@
 #include "sim/GameRules.h"
 #include "sim/Physics.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <cmath>
 
 namespace tvl {
-
-WeaponAssetValues weaponAssetValues[weaponTypeCount];
 
 namespace {
 
@@ -37,7 +36,7 @@ kv::RateLimiter hitLines(shotLinesPerSecond, 1.0);
 
 int32_t nextProjectileId()
 {
-    int32_t& counter = idCounters.projectileIdCounter;
+    int32_t& counter = program.idCounters.projectileIdCounter;
     counter = counter >= maxProjectileId ? 0 : counter + 1;
     return counter;
 }
@@ -119,7 +118,7 @@ Player* playerHitBy(const Projectile& p)
 
 void applyHit(const Projectile& p, Player& player)
 {
-    const WeaponAssetValues& assets = weaponAssetValues[static_cast<int>(p.type)];
+    const WeaponAssetValues& assets = program.weaponAssetValues[static_cast<int>(p.type)];
     reportSound(assets.hitSound, p.x, p.y, assets.hitSoundName);
     kv::writeLogLimited(hitLines, game.time,
                         player.name + " hit by " + weaponNames[static_cast<int>(p.type)] + " " +
@@ -149,7 +148,7 @@ Projectile* fireWeapon(WeaponType type, const ShotSettings& shot)
     if (shot.id != -1 && findProjectile(shot.id) >= 0)
         return nullptr;
     const WeaponSpec& spec = weaponSpecs[typeIndex];
-    const WeaponAssetValues& assets = weaponAssetValues[typeIndex];
+    const WeaponAssetValues& assets = program.weaponAssetValues[typeIndex];
     const float a = shot.angle;
 
     sf::Vector2f carried = shot.inherited;
@@ -253,7 +252,7 @@ void clearProjectiles()
 
 void setLastProjectileId(int32_t id)
 {
-    idCounters.projectileIdCounter = id;
+    program.idCounters.projectileIdCounter = id;
 }
 
 } // namespace tvl

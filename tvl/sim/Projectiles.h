@@ -32,20 +32,19 @@ constexpr float pulseSlowdown = 12.5f;
 constexpr float missileHomingSpeed = 750.0f;
 constexpr float missileTurnRate = 4.0f; // share of the bearing error turned per second
 
-// What the rules take of a weapon's pictures and sounds, by WeaponType. The assets fill it when
-// the game loads (loadProjectileAssets, ProjectileAssets.h); until then a shot has no hit box
-// and no sounds.
+// What the rules take of a weapon's pictures and sounds, by WeaponType
+// (program.weaponAssetValues, ProgramState.h). The assets fill it when the game loads
+// (loadProjectileAssets, ProjectileAssets.h); until then a shot has no hit box and no sounds.
 struct WeaponAssetValues {
     float hitWidth = 0.0f, hitHeight = 0.0f; // the image's size x its drawing scale
     SoundNumber fireSound = -1, hitSound = -1;
     uint32_t hitSoundName = 0; // hashName of the hit sound's name, for a server's clients
 };
-extern WeaponAssetValues weaponAssetValues[weaponTypeCount];
 
 struct Projectile {
     int32_t id = 0;
     WeaponType type = WeaponType::PulseCannon;
-    float width = 0.0f, height = 0.0f; // the hit box, from weaponAssetValues
+    float width = 0.0f, height = 0.0f; // the hit box, from program.weaponAssetValues
     int32_t targetId = -1;             // the missile's target player, -1 none
     float x = 0.0f, y = 0.0f;
     float angle = 0.0f;

@@ -8,6 +8,7 @@
 #include "graphics/Lights.h"
 #include "sim/GameSettings.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 #include "view/WorldView.h"
 
@@ -175,7 +176,8 @@ void updatePlantPlacement(sf::Vector2f centre)
         placement.plantsPlaced = false;
     }
     const float radius = plantRadius(worldView.pixelSize, worldView.worldRenderScale);
-    const PlantGround ground{&loadedMap, &ids, grassPlantTable.data(), mapNoiseSeed, ambienceLevels.forest};
+    const PlantGround ground{&loadedMap, &ids, grassPlantTable.data(), program.loadedMap.mapNoiseSeed,
+                             ambienceLevels.forest};
     if (!placePlants(ground, placement, centre, radius, spawnPlantSink, nullptr))
         return;
     for (auto it = plantParticles.begin(); it != plantParticles.end();) {
@@ -216,14 +218,15 @@ void fillGroundFromMaterials(AmbienceMap& map)
 
 void readLoadedAmbienceMap(AmbienceMap& map)
 {
-    map.width = mapWidth;
-    map.height = mapHeight;
-    map.tiles = mapTiles.empty() ? nullptr : mapTiles.data();
+    const LoadedMap& loaded = program.loadedMap;
+    map.width = loaded.mapWidth;
+    map.height = loaded.mapHeight;
+    map.tiles = loaded.mapTiles.empty() ? nullptr : loaded.mapTiles.data();
     fillGroundFromMaterials(map);
     map.trees.clear();
-    if (mapSprites.empty() || imageCount <= 0)
+    if (loaded.mapSprites.empty() || imageCount <= 0)
         return;
-    for (const MapSprite& sprite : mapSprites) {
+    for (const MapSprite& sprite : loaded.mapSprites) {
         if (sprite.imageIndex < 0 || sprite.imageIndex >= imageCount)
             continue;
         const ImageRecord& image = (*images)[size_t(sprite.imageIndex)];
@@ -462,7 +465,7 @@ void playAmbientLoops()
         return n;
     }();
     std::array<AmbientVoice, ambientChannelCount> voices;
-    const int count = ambientLoopVoices(ambienceLevels, sounds, gameSettings.ambientSoundsGain, voices);
+    const int count = ambientLoopVoices(ambienceLevels, sounds, program.gameSettings.ambientSoundsGain, voices);
     for (int i = 0; i < count; ++i) {
         const AmbientVoice& v = voices[size_t(i)];
         kv::Audio::playSound(v.sound, v.positional ? shorePoint : kv::Audio::listenerPosition,
@@ -473,13 +476,13 @@ void playAmbientLoops()
 
 void updateAmbience()
 {
-    if (!gameSettings.ambient)
+    if (!program.gameSettings.ambient)
         return;
     const sf::Vector2f centre = viewCentre();
-    ambienceLevels = measureAmbience(loadedMap, centre, windSpeed, &shorePoint);
-    if (gameSettings.wildlife)
+    ambienceLevels = measureAmbience(loadedMap, centre, program.loadedMap.windSpeed, &shorePoint);
+    if (program.gameSettings.wildlife)
         spawnWildlifeAround(centre);
-    if (gameSettings.plants)
+    if (program.gameSettings.plants)
         updatePlantPlacement(centre);
 }
 

@@ -17,6 +17,7 @@
 #include "sim/GameSettings.h"
 #include "sim/GameState.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/ShaderParams.h"
 #include "view/WorldView.h"
 
@@ -275,7 +276,7 @@ uint32_t effectSizeSeed(float x, uint32_t definitionId)
     // Positions lie on the map; anything else is brought to 0 rather than converted undefined.
     const bool usable = std::isfinite(x) && std::fabs(x) < 2.0e9f;
     const uint32_t whole = usable ? static_cast<uint32_t>(static_cast<int32_t>(x)) : 0u;
-    return whole + definitionId + mapNoiseSeed;
+    return whole + definitionId + program.loadedMap.mapNoiseSeed;
 }
 
 sf::Vector2f seededEffectSize(const sf::IntRect& firstFrame, float minScale, float maxScale, bool uniformScale,
@@ -665,8 +666,8 @@ void spawnPlant(const sf::Vector2f& position, uint32_t definitionId)
 {
     if (plantParticles.size() >= maxPlantParticles)
         return;
-    if (!(position.x >= 0.0f && position.x < mapWorldSize.x && position.y >= 0.0f &&
-          position.y < mapWorldSize.y))
+    const sf::Vector2f& world = program.loadedMap.mapWorldSize;
+    if (!(position.x >= 0.0f && position.x < world.x && position.y >= 0.0f && position.y < world.y))
         return;
     const PlantDefinition* d = findPlant(definitionId);
     if (!d || d->frames.empty())
@@ -720,7 +721,7 @@ void drawPlants(float dt, bool underwaterPass, const sf::Vector2f* scroll, float
     const sf::Vector2f shown(static_cast<float>(view.pixelSize.x) / view.worldRenderScale,
                              static_cast<float>(view.pixelSize.y) / view.worldRenderScale);
     const sf::FloatRect visible(view.scroll.x - 2.0f, view.scroll.y - 2.0f, shown.x + 4.0f, shown.y + 4.0f);
-    const float k = gameSettings.plantsWind ? plantSwayStrength(windSpeed) : 0.0f;
+    const float k = program.gameSettings.plantsWind ? plantSwayStrength(program.loadedMap.windSpeed) : 0.0f;
     for (PlantParticle& p : plantParticles) {
         const PlantDefinition& d = *p.definition;
         if (!(p.fade > 0.0f) || d.underwater != underwaterPass)

@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "graphics/Sprite.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/HudBatch.h"
 #include "view/WorldView.h"
 
@@ -59,15 +60,16 @@ MinimapLayout minimapLayoutFor(int w, int h, sf::Vector2f view)
 
 void buildMinimap()
 {
-    sf::Vector2f view = mapWorldSize;
+    const LoadedMap& map = program.loadedMap;
+    sf::Vector2f view = map.mapWorldSize;
     if (kv::renderWindow.isBuilt() && kv::renderWindow->isOpen())
         view = kv::renderWindow->getView().getSize();
-    if (mapWidth <= 0 || mapHeight <= 0
-        || mapTiles.size() < std::size_t(mapWidth) * std::size_t(mapHeight)) {
+    if (map.mapWidth <= 0 || map.mapHeight <= 0
+        || map.mapTiles.size() < std::size_t(map.mapWidth) * std::size_t(map.mapHeight)) {
         kv::printWarning("buildMinimap: the map has no tiles");
         minimapLayout = MinimapLayout();
     } else {
-        minimapLayout = minimapLayoutFor(mapWidth, mapHeight, view);
+        minimapLayout = minimapLayoutFor(map.mapWidth, map.mapHeight, view);
     }
     paintMinimap();
 }
@@ -82,11 +84,12 @@ void paintMinimap()
     }
     // Painted into one buffer and handed over whole: every pixel is written once.
     std::vector<sf::Uint8> pixels(std::size_t(l.size.x) * l.size.y * 4);
+    const LoadedMap& map = program.loadedMap;
     for (unsigned py = 0; py < l.size.y; py++) {
-        const int ty = std::min(int(float(py) / l.pixelsPerTile.y), mapHeight - 1);
+        const int ty = std::min(int(float(py) / l.pixelsPerTile.y), map.mapHeight - 1);
         for (unsigned px = 0; px < l.size.x; px++) {
-            const int tx = std::min(int(float(px) / l.pixelsPerTile.x), mapWidth - 1);
-            const uint16_t index = mapTiles[std::size_t(ty) * mapWidth + tx];
+            const int tx = std::min(int(float(px) / l.pixelsPerTile.x), map.mapWidth - 1);
+            const uint16_t index = map.mapTiles[std::size_t(ty) * map.mapWidth + tx];
             const sf::Color& c = tileMinimapColours[index < tileCount ? index : 0];
             sf::Uint8* p = &pixels[(std::size_t(py) * l.size.x + px) * 4];
             p[0] = c.r;

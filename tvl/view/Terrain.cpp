@@ -9,6 +9,7 @@
 #include "graphics/RenderLayers.h"
 #include "sim/GameSettings.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 #include "view/ShaderParams.h"
 #include "view/WorldView.h"
@@ -98,12 +99,13 @@ bool terrainNeedsRebuild(const sf::FloatRect& area, const sf::Vector2f& scroll, 
 
 uint32_t terrainTileAt(int column, int row)
 {
-    if (column < 0 || row < 0 || column >= mapWidth || row >= mapHeight)
+    const LoadedMap& map = program.loadedMap;
+    if (column < 0 || row < 0 || column >= map.mapWidth || row >= map.mapHeight)
         return 0;
-    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(mapWidth) + static_cast<size_t>(column);
-    if (index >= mapTiles.size() || mapTiles[index] == emptyTile)
+    const size_t index = static_cast<size_t>(row) * static_cast<size_t>(map.mapWidth) + static_cast<size_t>(column);
+    if (index >= map.mapTiles.size() || map.mapTiles[index] == emptyTile)
         return 0;
-    return mapTiles[index];
+    return map.mapTiles[index];
 }
 
 uint8_t terrainTileKind(uint32_t tile) { return tile < tileCount ? tileKinds[tile] : 0; }
@@ -397,7 +399,7 @@ void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf
     shaderParams::set(program, U::mapScroll, scroll * scale);
     shaderParams::set(program, U::screenSize, screenSize);
     shaderParams::set(program, U::screenScale, sf::Vector2f(scale, scale));
-    shaderParams::set(program, U::worldSize, mapWorldSize);
+    shaderParams::set(program, U::worldSize, tvl::program.loadedMap.mapWorldSize);
     shaderParams::set(program, U::shineEnabled, 1);
     shaderParams::set(program, U::grimeEnabled, 1);
     shaderParams::set(program, U::time, kv::programClock.getElapsedTime().asSeconds());
@@ -660,7 +662,7 @@ void drawTerrain()
 
     sf::RenderTarget* const world = kv::currentRenderTarget;
     const float dt = kv::frameTime;
-    if (gameSettings.plants) {
+    if (program.gameSettings.plants) {
         redirectInto(&scratch);
         drawPlants(dt, true, &origin, 1.0f);
         redirectInto(world);
@@ -677,7 +679,7 @@ void drawTerrain()
     quadTriangles(quad, sf::Vector2f(shown.left, shown.top), sf::Vector2f(shown.width, shown.height), shown);
     scratch.draw(quad, 6, sf::Triangles, scratchStates);
 
-    if (gameSettings.plants) {
+    if (program.gameSettings.plants) {
         redirectInto(&scratch);
         drawPlants(dt, false, &origin, 1.0f);
         redirectInto(world);

@@ -14,6 +14,7 @@
 #include "graphics/Shaders.h"
 #include "graphics/ShaderUniforms.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "view/ShaderParams.h"
 #include "view/VehicleTextures.h"
 
@@ -177,8 +178,9 @@ void advanceSparks(SparkAnimation& sparks, float dt, int frameCount)
 void drawMapSprites(float dt)
 {
     WorldView& view = worldView;
-    for (size_t i = 0; i < mapSprites.size(); ++i) {
-        MapSprite& sprite = mapSprites[i];
+    std::vector<MapSprite>& sprites = program.loadedMap.mapSprites;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        MapSprite& sprite = sprites[i];
         if (sprite.imageIndex < 0 || sprite.imageIndex >= imageCount)
             continue;
         const ImageRecord& image = (*images)[sprite.imageIndex];

@@ -8,6 +8,7 @@
 #include "graphics/Shaders.h"
 #include "platform/FileSystem.h"
 #include "sim/MapWriter.h"
+#include "sim/ProgramState.h"
 #include "support/AudioFixtures.h"
 #include "support/TempDir.h"
 #include "view/WorldView.h"
@@ -265,9 +266,9 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
     }
     EXPECT_EQ(log.find("No such sound \"Contact\\MissileHit\""), std::string::npos) << "an .ogg counts";
 
-    EXPECT_GT(tvl::upSound, 0);
+    EXPECT_GT(tvl::program.upSound, 0);
     EXPECT_GT(tvl::missileHitSound, 0);
-    EXPECT_EQ(tvl::bombHitSound, -1);
+    EXPECT_EQ(tvl::program.bombHitSound, -1);
     EXPECT_EQ(tvl::tokenImageNumber, 0) << "a missing image is the placeholder";
     EXPECT_EQ(tvl::wildlifeDefinitions.size(), 1u);
     EXPECT_EQ(tvl::plantDefinitions.size(), 1u);

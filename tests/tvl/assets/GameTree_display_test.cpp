@@ -4,6 +4,7 @@
 #include "assets/Tileset.h"
 #include "core/Framework.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "support/Display.h"
 #include "support/TestWindow.h"
 #include "view/MapLoader.h"
@@ -27,10 +28,10 @@ TEST(GameTree, TileSetAndEveryMapLoadWithoutErrors)
             continue;
         const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        EXPECT_TRUE(tvl::loadMap(name)) << tvl::mapError;
-        EXPECT_GE(tvl::mapWidth, 64);
-        EXPECT_FALSE(tvl::mapSprites.empty());
-        for (const tvl::MapSprite& s : tvl::mapSprites)
+        EXPECT_TRUE(tvl::loadMap(name)) << tvl::program.loadedMap.mapError;
+        EXPECT_GE(tvl::program.loadedMap.mapWidth, 64);
+        EXPECT_FALSE(tvl::program.loadedMap.mapSprites.empty());
+        for (const tvl::MapSprite& s : tvl::program.loadedMap.mapSprites)
             ASSERT_GT(s.imageIndex, 0);
         maps++;
     }

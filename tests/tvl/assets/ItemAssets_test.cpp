@@ -1,6 +1,7 @@
 #include "assets/Images.h"
 #include "assets/ItemAssets.h"
 #include "core/Hash.h"
+#include "sim/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(Items, MissingImageReportedOnceAndNoUseSoundForWeapons)
     std::size_t first = log.find(missing);
     ASSERT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(missing, first + 1), std::string::npos) << log;
-    EXPECT_EQ(tvl::itemUseSounds[tvl::Missile], -1);
-    EXPECT_EQ(tvl::itemUseSounds[tvl::Gun], -1);
+    EXPECT_EQ(tvl::program.itemUseSounds[tvl::Missile], -1);
+    EXPECT_EQ(tvl::program.itemUseSounds[tvl::Gun], -1);
     tvl::resetImageTables();
 }

@@ -8,6 +8,7 @@
 #include "core/Hash.h"
 #include "sim/Physics.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -78,12 +79,12 @@ protected:
     static void becomeClient()
     {
         game.gameType = MultiplayerGame;
-        netRole = ClientRole;
+        program.netRole = ClientRole;
     }
     static void becomeServer()
     {
         game.gameType = MultiplayerGame;
-        netRole = ServerRole;
+        program.netRole = ServerRole;
     }
 };
 
@@ -142,7 +143,7 @@ TEST_F(ProjectilesTest, ShotsSoundAsTheirKindSays)
         SCOPED_TRACE(i);
         SetUp();
         for (int k = 0; k < weaponTypeCount; ++k)
-            weaponAssetValues[k] = {12.0f, 32.0f, 40 + k, 50 + k, 60u + static_cast<uint32_t>(k)};
+            program.weaponAssetValues[k] = {12.0f, 32.0f, 40 + k, 50 + k, 60u + static_cast<uint32_t>(k)};
         add(1, 0.0f, 0.0f);
         add(2, 1000.0f, 1000.0f, true);
         ASSERT_NE(fire(static_cast<WeaponType>(i), {990.0f, 1000.0f}, right, 1, 2), nullptr);
@@ -164,9 +165,9 @@ TEST_F(ProjectilesTest, ShotsSoundAsTheirKindSays)
 // loadProjectileAssets gives each kind the hit sound's name as a server's clients look it up.
 TEST_F(ProjectilesTest, TheHitSoundsAreNamedForTheClients)
 {
-    EXPECT_EQ(weaponAssetValues[0].hitSoundName, kv::hashName("Contact\\LaserHit"));
-    EXPECT_EQ(weaponAssetValues[1].hitSoundName, kv::hashName("Contact\\LaserHit"));
-    EXPECT_EQ(weaponAssetValues[2].hitSoundName, kv::hashName("Contact\\MissileHit"));
+    EXPECT_EQ(program.weaponAssetValues[0].hitSoundName, kv::hashName("Contact\\LaserHit"));
+    EXPECT_EQ(program.weaponAssetValues[1].hitSoundName, kv::hashName("Contact\\LaserHit"));
+    EXPECT_EQ(program.weaponAssetValues[2].hitSoundName, kv::hashName("Contact\\MissileHit"));
 }
 
 // The shots' log lines are bounded by the game's own time, whatever the wall clock does.
@@ -416,7 +417,7 @@ TEST_F(ProjectilesTest, LifetimeByRole)
             updateProjectiles(c.steps[i]);
             EXPECT_EQ(game.projectiles.size(), c.present[i] ? 1u : 0u) << "step " << i;
         }
-        const bool simulating = netRole != ClientRole;
+        const bool simulating = program.netRole != ClientRole;
         EXPECT_EQ(eventTypes(), simulating ? std::vector<GameEventType>{GameEventType::ProjectileRemoved}
                                            : std::vector<GameEventType>{});
         TearDown();

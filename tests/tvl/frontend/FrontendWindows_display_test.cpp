@@ -18,6 +18,7 @@
 #include "net/ServerBookmarks.h"
 #include "sim/GameState.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "support/Display.h"
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
@@ -134,7 +135,7 @@ TEST_F(FrontendWindows, TheBookmarkEditorKeepsALongFieldItLeftAlone)
 // An emptied name is refused with a message; the typed one is stored on Done.
 TEST_F(FrontendWindows, PlayerOptionsStoresTheNameOnlyWhenOneIsGiven)
 {
-    tvl::gameSettings.playerName = "Player";
+    tvl::program.gameSettings.playerName = "Player";
     DialogScript script;
     script.every(2, 8, [](DialogScript& s) { s.pressNow(sf::Keyboard::BackSpace); });
     script.press(10, sf::Keyboard::Enter); // Done with no name: the message
@@ -145,7 +146,7 @@ TEST_F(FrontendWindows, PlayerOptionsStoresTheNameOnlyWhenOneIsGiven)
     testing::internal::CaptureStderr();
     tvl::playerOptionsWindow();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tvl::gameSettings.playerName, "Racer X");
+    EXPECT_EQ(tvl::program.gameSettings.playerName, "Racer X");
     EXPECT_NE(log.find("Message: Player Name is required"), std::string::npos) << log;
 }
 
@@ -156,33 +157,33 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
 {
     ASSERT_NO_FATAL_FAILURE(startImGui());
     ASSERT_GT(tvl::loadMapList(), 0u);
-    tvl::gameSettings.localServerPort = 70000;
-    tvl::gameSettings.serverMap = tvl::mapListEntries.back().mapFilename;
+    tvl::program.gameSettings.localServerPort = 70000;
+    tvl::program.gameSettings.serverMap = tvl::mapListEntries.back().mapFilename;
     {
         DialogScript script;
         script.at(4, [](DialogScript&) { saveShot("host-window.png"); });
         script.press(5, sf::Keyboard::Enter);
         tvl::hostServerWindow();
     }
-    EXPECT_EQ(tvl::gameSettings.serverMap, tvl::mapListEntries.back().mapFilename);
-    EXPECT_EQ(tvl::netRole, tvl::NoNetRole);
+    EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapListEntries.back().mapFilename);
+    EXPECT_EQ(tvl::program.netRole, tvl::NoNetRole);
     ASSERT_GT(kv::messageList.size(), 0u);
     EXPECT_EQ(kv::messageList.back().text, "Failed to start server on UDP port 70000");
 
-    tvl::gameSettings.tokensCount = 9999;
+    tvl::program.gameSettings.tokensCount = 9999;
     {
         DialogScript script;
         script.press(4, sf::Keyboard::Escape);
         tvl::gameSettingsWindow();
     }
-    EXPECT_EQ(tvl::gameSettings.tokensCount, 9999);
+    EXPECT_EQ(tvl::program.gameSettings.tokensCount, 9999);
     {
         DialogScript script;
         script.at(3, [](DialogScript&) { saveShot("game-settings.png"); });
         script.press(4, sf::Keyboard::Enter);
         tvl::gameSettingsWindow();
     }
-    EXPECT_EQ(tvl::gameSettings.tokensCount, 500);
+    EXPECT_EQ(tvl::program.gameSettings.tokensCount, 500);
     tvl::clearMapList();
 }
 

@@ -9,6 +9,7 @@
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
 #include "sim/GameState.h"
+#include "sim/ProgramState.h"
 
 #include "support/DialogScript.h"
 #include "support/Display.h"
@@ -41,7 +42,7 @@ protected:
         REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
         fake.view = {640, 480};
-        gameSettings.playerName = "Joiner";
+        program.gameSettings.playerName = "Joiner";
         playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
             return playGame(MultiplayerGame, mapFile, &settings);
         };
@@ -51,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        netRole = NoNetRole;
+        program.netRole = NoNetRole;
         shutdownNetwork();
         playClientGame = nullptr;
         netClockSeconds = kv::steadySeconds;
@@ -117,7 +118,7 @@ TEST_F(ClientGameEnd, ServerShutdownOrSilenceSaysServerDisconnected)
 
         EXPECT_TRUE(played);
         EXPECT_TRUE(ended);
-        EXPECT_EQ(netRole, NoNetRole);
+        EXPECT_EQ(program.netRole, NoNetRole);
         EXPECT_EQ(game.gameType, NoGame);
         const std::size_t leaving = log.find("Disconnected from server"), box = log.find("Message: Server disconnected");
         EXPECT_NE(box, std::string::npos) << log;

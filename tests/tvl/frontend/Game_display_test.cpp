@@ -6,6 +6,7 @@
 
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "ui/Hints.h"
 #include "view/WorldView.h"
 
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(GameTest, AddPlayerRefusesTheNinthAndNumbersFrom501)
 {
-    gameImageSizes.ship = {40.0f, 64.0f};
+    program.gameImageSizes.ship = {40.0f, 64.0f};
     for (int i = 0; i < 8; ++i) {
         auto p = addPlayer(Colour(1, 2, 3), "P" + std::to_string(i), i == 1);
         ASSERT_NE(p, nullptr);
@@ -147,14 +148,14 @@ TEST_F(GameTest, CameraFollowsTheLocalPlayerAndStaysOnTheMap)
 
 TEST_F(GameTest, WheelWithoutControlPicksItems)
 {
-    gameSettings = GameSettings();
+    program.gameSettings = GameSettings();
     auto p = addPlayer(Colour(255, 0, 0), "Me", false);
     game.localPlayerIndex = 0;
     p->itemCounts[Bomb] = 1;
     p->currentItem = Nitro;
     handleMouseWheel(-1.0f, false);
     EXPECT_EQ(p->currentItem, Bomb);
-    EXPECT_EQ(gameSettings.renderScale, 1.5f);
+    EXPECT_EQ(program.gameSettings.renderScale, 1.5f);
 
 }
 

@@ -8,6 +8,7 @@
 #include "sim/Map.h"
 #include "sim/Physics.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "ui/Hints.h"
 #include "view/Effects.h"
 #include "view/Hud.h"
@@ -64,9 +65,9 @@ TEST_F(GameTest, PickupsAreToppedUpOnASimulatingMachineOnly)
         EXPECT_GE(p.type, 0);
         EXPECT_LE(p.type, 6);
         EXPECT_GE(p.x, 50.0f);
-        EXPECT_LE(p.x, mapWorldSize.x - 50.0f);
+        EXPECT_LE(p.x, program.loadedMap.mapWorldSize.x - 50.0f);
         EXPECT_GE(p.y, 50.0f);
-        EXPECT_LE(p.y, mapWorldSize.y - 50.0f);
+        EXPECT_LE(p.y, program.loadedMap.mapWorldSize.y - 50.0f);
     }
     const int32_t taken = game.pickups[5].id;
     removePickup(5);
@@ -79,14 +80,14 @@ TEST_F(GameTest, PickupsAreToppedUpOnASimulatingMachineOnly)
 
     game.pickups.clear();
     game.gameType = MultiplayerGame;
-    netRole = ClientRole;
+    program.netRole = ClientRole;
     topUpPickups();
     spawnRandomPickup();
     EXPECT_TRUE(game.pickups.empty()) << "a client only shows the server's pickups";
-    netRole = ServerRole;
+    program.netRole = ServerRole;
     topUpPickups();
     EXPECT_EQ(game.pickups.size(), 32u);
-    netRole = NoNetRole;
+    program.netRole = NoNetRole;
 
     game.roundSettings.itemsDensity = 0;
     game.gameType = SinglePlayerGame;
@@ -158,17 +159,18 @@ TEST_F(GameTest, ZoomStepsStopAtOneAndEight)
         {8.0f, -1.0f, true, 8.0f},
     };
     for (const Case& c : cases) {
-        gameSettings.renderScale = c.start;
-        gameSettings.invertMouseWheel = c.invert;
+        program.gameSettings.renderScale = c.start;
+        program.gameSettings.invertMouseWheel = c.invert;
         handleMouseWheel(c.delta, true);
-        EXPECT_EQ(gameSettings.renderScale, c.expected) << c.start << " delta " << c.delta << " invert " << c.invert;
+        EXPECT_EQ(program.gameSettings.renderScale, c.expected)
+            << c.start << " delta " << c.delta << " invert " << c.invert;
     }
 
     // The console has the wheel while it is open.
-    gameSettings = GameSettings();
+    program.gameSettings = GameSettings();
     session.consoleOpen = true;
     handleMouseWheel(1.0f, true);
-    EXPECT_EQ(gameSettings.renderScale, 1.5f);
+    EXPECT_EQ(program.gameSettings.renderScale, 1.5f);
 }
 
 TEST_F(GameTest, RenderScaleHintNamesTheDefault)
@@ -179,7 +181,7 @@ TEST_F(GameTest, RenderScaleHintNamesTheDefault)
 
     worldView.worldRenderScale = 1.5f;
     worldView.resizePending = false;
-    gameSettings.renderScale = 2.0f;
+    program.gameSettings.renderScale = 2.0f;
     showRenderScaleHint();
     showRenderScaleHint(); // refreshes the one hint
     ASSERT_EQ(kv::hints.size(), 1u);
@@ -261,7 +263,7 @@ TEST_F(GameTest, TheStepsSmokeIsMadeInItsFrameAndAgesFromTheNext)
 // The zoom's hint lasts two seconds: a game ended within them must not leave it over the menu.
 TEST_F(GameTest, EndingAGameEndsItsHints)
 {
-    gameSettings.renderScale = 2.0f;
+    program.gameSettings.renderScale = 2.0f;
     showRenderScaleHint();
     ASSERT_GE(kv::findHint("RENDER_SCALE_HINT"), 0);
     tearDownGame();

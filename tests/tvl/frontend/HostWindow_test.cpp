@@ -1,6 +1,7 @@
 #include "frontend/HostWindow.h"
 
 #include "assets/GameAssets.h"
+#include "sim/ProgramState.h"
 #include "support/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ protected:
     static bool bindFree(uint16_t port)
     {
         boundPort = port;
-        mapAtBind = tvl::gameSettings.serverMap;
+        mapAtBind = tvl::program.gameSettings.serverMap;
         return true;
     }
     static bool bindTaken(uint16_t port) { return !bindFree(port); }
@@ -36,13 +37,13 @@ protected:
 
 TEST_F(HostWindow, LaunchBindsTheLocalServerPortAfterNamingTheMap)
 {
-    tvl::gameSettings.localServerPort = 6123;
+    tvl::program.gameSettings.localServerPort = 6123;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(tvl::startServer("Arena.map", bindFree));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(boundPort, 6123);
     EXPECT_EQ(mapAtBind, "Arena.map");
-    EXPECT_EQ(tvl::netRole, tvl::ServerRole);
+    EXPECT_EQ(tvl::program.netRole, tvl::ServerRole);
     EXPECT_EQ(tvl::serverAddress, tvl::NetAddress{});
 }
 
@@ -57,14 +58,14 @@ TEST_F(HostWindow, LaunchThatCannotBindReportsThePortAndLeavesNoRole)
     } cases[] = {{6123, bindTaken, 6123}, {70000, bindFree, -1}, {0, bindFree, -1}};
     for (const Case& c : cases) {
         reset();
-        tvl::gameSettings.localServerPort = c.port;
+        tvl::program.gameSettings.localServerPort = c.port;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(tvl::startServer("Arena.map", c.bind));
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("Failed to start server on UDP port " + std::to_string(c.port)), std::string::npos) << log;
         EXPECT_EQ(boundPort, c.bound) << c.port;
-        EXPECT_EQ(tvl::netRole, tvl::NoNetRole) << c.port;
-        EXPECT_EQ(tvl::gameSettings.serverMap, "Arena.map") << c.port;
+        EXPECT_EQ(tvl::program.netRole, tvl::NoNetRole) << c.port;
+        EXPECT_EQ(tvl::program.gameSettings.serverMap, "Arena.map") << c.port;
     }
 }
 

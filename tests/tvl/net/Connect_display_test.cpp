@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "net/Network.h"
 #include "net/UdpTransport.h"
+#include "sim/ProgramState.h"
 #include "support/Display.h"
 #include "support/GameFixture.h"
 #include "tvl/net/NetFixture.h"
@@ -28,8 +29,8 @@ protected:
         REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(kv::test::openWidgetWindow());
         gametest::resetGameState();
-        gameSettings.playerName = "Joiner";
-        gameSettings.playerColour = Colour(1, 2, 3);
+        program.gameSettings.playerName = "Joiner";
+        program.gameSettings.playerColour = Colour(1, 2, 3);
         ASSERT_TRUE(server.bind(0, local));
         playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
             playedMap = mapFile;
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        netRole = NoNetRole;
+        program.netRole = NoNetRole;
         shutdownNetwork();
         playClientGame = nullptr;
         kv::InputHooks::reset();
@@ -85,7 +86,7 @@ TEST_F(ConnectDisplay, ARefusalIsShownAndEndsTheAttempt)
     script.press(45, sf::Keyboard::Enter); // closes "Connection refused"
     EXPECT_FALSE(connectToServer(serverAt()));
     EXPECT_TRUE(joiner);
-    EXPECT_EQ(netRole, NoNetRole);
+    EXPECT_EQ(program.netRole, NoNetRole);
     EXPECT_TRUE(playedMap.empty());
 }
 
@@ -104,7 +105,7 @@ TEST_F(ConnectDisplay, AnAcceptedJoinPlaysTheServersGame)
     EXPECT_TRUE(connectToServer(serverAt()));
     EXPECT_EQ(playedMap, "Desert.map");
     EXPECT_EQ(playedTokens, 30);
-    EXPECT_EQ(netRole, ClientRole);
+    EXPECT_EQ(program.netRole, ClientRole);
     EXPECT_EQ(serverAddress, serverAt());
 }
 
@@ -123,7 +124,7 @@ TEST_F(ConnectDisplay, AnAcceptanceNamingABadMapIsToldAndLeft)
     EXPECT_TRUE(nettest::contains(log, "Message: Unable to join: the server's answer names no map that can be "
                                        "loaded here"))
         << log;
-    EXPECT_EQ(netRole, NoNetRole);
+    EXPECT_EQ(program.netRole, NoNetRole);
     EXPECT_TRUE(playedMap.empty());
     sf::Packet leave;
     std::optional<NetAddress> from;
@@ -145,7 +146,7 @@ TEST_F(ConnectDisplay, EscapeCancelsWithoutARole)
     answerRequest(script, makePacket(PacketType::TextLine)); // an answer the wait ignores
     EXPECT_FALSE(connectToServer(serverAt()));
     EXPECT_GE(script.tick(), 14u); // the key was waited out
-    EXPECT_EQ(netRole, NoNetRole);
+    EXPECT_EQ(program.netRole, NoNetRole);
     EXPECT_TRUE(playedMap.empty());
 }
 
@@ -171,14 +172,14 @@ TEST_F(ConnectDisplay, AKickOrAnotherVersionEndsTheGameWithItsMessage)
         SCOPED_TRACE(c.message);
         nettest::FakeTransport transport;
         netTransport = &transport;
-        netRole = ClientRole;
+        program.netRole = ClientRole;
         serverAddress = NetAddress{local, 2000};
         const auto* data = static_cast<const uint8_t*>(c.packet.getData());
         transport.incoming.push_back({{data, data + c.packet.getDataSize()}, serverAddress});
         int32_t roleShown = -1;
         DialogScript script;
         script.at(5, [&](DialogScript& s) {
-            roleShown = netRole;
+            roleShown = program.netRole;
             s.pressNow(sf::Keyboard::Enter);
         });
         testing::internal::CaptureStderr();
@@ -186,7 +187,7 @@ TEST_F(ConnectDisplay, AKickOrAnotherVersionEndsTheGameWithItsMessage)
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(nettest::contains(log, c.message)) << log;
         EXPECT_EQ(roleShown, c.roleWhileShown);
-        netRole = NoNetRole;
+        program.netRole = NoNetRole;
         netTransport = nullptr;
     }
 }

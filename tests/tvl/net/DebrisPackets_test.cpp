@@ -2,6 +2,7 @@
 // client, and what arrives at a client is made there without going back.
 #include "tvl/net/NetFixture.h"
 
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 
 #include "support/Packets.h"
@@ -121,7 +122,7 @@ TEST_F(DebrisPacketsTest, OnlyRelayedBurstsOfANetworkGameGoOut)
     hostWith(1);
     spawn(false);
     game.gameType = SinglePlayerGame;
-    netRole = NoNetRole;
+    program.netRole = NoNetRole;
     spawn(true);
     EXPECT_EQ(debrisParticles.size(), 2u);
     sendEvents();

@@ -4,6 +4,7 @@
 #include "net/Network.h"
 #include "net/Packets.h"
 #include "platform/Clock.h"
+#include "sim/ProgramState.h"
 #include "support/SimFixture.h"
 #include "tvl/net/FakeTransport.h"
 
@@ -48,7 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        tvl::netRole = tvl::NoNetRole;
+        tvl::program.netRole = tvl::NoNetRole;
         tvl::shutdownNetwork();
         tvl::netTransport = nullptr;
         tvl::serverAddress = tvl::NetAddress{};
@@ -74,7 +75,7 @@ protected:
     // A server whose own player (ID 1) is local, with clients 2.. on ports 2002...
     void hostWith(int clients)
     {
-        tvl::netRole = tvl::ServerRole;
+        tvl::program.netRole = tvl::ServerRole;
         addPlayer(1, 0, "Host");
         tvl::game.localPlayerIndex = 0;
         for (int i = 0; i < clients; ++i)
@@ -84,7 +85,7 @@ protected:
     // A client of the server at 127.0.0.1:2000 whose own player has ID localId.
     void joinAs(uint16_t localId)
     {
-        tvl::netRole = tvl::ClientRole;
+        tvl::program.netRole = tvl::ClientRole;
         tvl::serverAddress = tvl::NetAddress{loopback, 2000};
         addPlayer(localId, 0, "Me");
         tvl::game.localPlayerIndex = 0;

@@ -4,6 +4,7 @@
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "tvl/net/NetFixture.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ TEST_F(NetworkTest, ClientWarnsOfSilenceAndLeavesAfterThirtySeconds)
         ASSERT_FALSE(sent.empty());
         EXPECT_EQ(sent.back(), c.alive ? PacketType::ClientPing : PacketType::Leave);
         EXPECT_EQ(contains(log, "Disconnected from server"), !c.alive);
-        EXPECT_EQ(netRole, c.alive ? ClientRole : NoNetRole);
+        EXPECT_EQ(program.netRole, c.alive ? ClientRole : NoNetRole);
         TearDown();
     }
 }
@@ -218,7 +219,7 @@ TEST_F(NetworkTest, ShutdownTellsThePeersAndForgetsEveryone)
             EXPECT_EQ(sent, std::vector<PacketType>{PacketType::Leave});
             EXPECT_TRUE(contains(log, "Disconnected from server"));
         }
-        EXPECT_EQ(netRole, NoNetRole);
+        EXPECT_EQ(program.netRole, NoNetRole);
         EXPECT_FALSE(serverAddress.address);
         EXPECT_TRUE(game.players.empty());
         EXPECT_EQ(game.localPlayerIndex, -1);

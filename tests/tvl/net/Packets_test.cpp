@@ -2,6 +2,7 @@
 // and the lookup of a sender's player.
 #include "net/Network.h"
 #include "net/Packets.h"
+#include "sim/ProgramState.h"
 #include "support/SimFixture.h"
 #include "tvl/net/FakeTransport.h"
 
@@ -109,7 +110,7 @@ TEST_F(SendPathTest, DestinationMatrix)
         addPlayer(3, 2003);
         addPlayer(4, 0);
         addPlayer(65535, 2065);
-        netRole = c.role;
+        program.netRole = c.role;
         game.localPlayerIndex = c.localIndex;
         if (c.role == ClientRole)
             serverAddress = NetAddress{loopback, serverPort};
@@ -211,7 +212,7 @@ TEST_F(SendPathTest, BuiltPacketsHaveTheProtocolsBytes)
               weaponFired);
 
     // 41 from its relay builder, as it leaves the socket.
-    netRole = ServerRole;
+    program.netRole = ServerRole;
     addPlayer(1, 0);
     addPlayer(501, 2501);
     game.localPlayerIndex = 0;
@@ -223,7 +224,7 @@ TEST_F(SendPathTest, BuiltPacketsHaveTheProtocolsBytes)
 // Player fields go to every client but the player's own; tokens and the drone to all of them.
 TEST_F(SendPathTest, RelaysSkipTheirPlayerWhereTheyShould)
 {
-    netRole = ServerRole;
+    program.netRole = ServerRole;
     addPlayer(1, 0);
     addPlayer(2, 2002);
     addPlayer(3, 2003);
@@ -260,7 +261,7 @@ TEST_F(SendPathTest, RelaysSkipTheirPlayerWhereTheyShould)
 
 TEST_F(SendPathTest, AnglesTravelInDegrees)
 {
-    netRole = ServerRole;
+    program.netRole = ServerRole;
     addPlayer(1, 0);
     addPlayer(2, 2002);
     game.localPlayerIndex = 0;

@@ -2,6 +2,7 @@
 // check, the per-call limit and what happens to packets from unknown or broken senders.
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "tvl/net/NetFixture.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ protected:
 TEST_F(ServerReceiveTest, ANewcomerHearsTheGameInJoinOrder)
 {
     hostWith(2);
-    currentMapFile = "Desert.map";
+    program.loadedMap.currentMapFile = "Desert.map";
     game.roundSettings = GameStartSettings{30, 2, 4};
     game.token.present = true;
     game.pickups = {Pickup{11, 1.0f, 2.0f, 0.0f, 3}, Pickup{12, 3.0f, 4.0f, 0.0f, 5}};
@@ -90,7 +91,7 @@ TEST_F(ServerReceiveTest, RefusalsLeaveThePlayersAsTheyWere)
         SCOPED_TRACE(c.what);
         SetUp();
         hostWith(c.clients);
-        gameSettings.maxNetPlayers = c.maxNetPlayers;
+        program.gameSettings.maxNetPlayers = c.maxNetPlayers;
         arrive(joinRequest("New"), c.fromPort);
         const std::string log = logOf([] { serverReceive(); });
         EXPECT_TRUE(contains(log, c.reason)) << log;

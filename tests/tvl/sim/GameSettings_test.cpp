@@ -1,6 +1,7 @@
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "sim/GameSettings.h"
+#include "sim/ProgramState.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,10 @@ TEST(GameSettings, NoFileGivesDefaultsAndSavesSeventeenKeysInOrder)
 {
     testsupport::TempDir dir;
     dir.enter();
-    tvl::gameSettings.playerName = "left over";
+    tvl::program.gameSettings.playerName = "left over";
     tvl::loadGameSettings();
-    EXPECT_TRUE(sameSettings(tvl::gameSettings, tvl::GameSettings()));
-    EXPECT_EQ(tvl::gameSettings.playerName, "Player");
+    EXPECT_TRUE(sameSettings(tvl::program.gameSettings, tvl::GameSettings()));
+    EXPECT_EQ(tvl::program.gameSettings.playerName, "Player");
 
     tvl::saveGameSettings();
     std::istringstream in(dir.read("tvl.ini"));
@@ -157,12 +158,12 @@ TEST(GameSettings, SaveThenLoadGivesTheSameValues)
     s.maxNetPlayers = 3;
     s.serverMap = "Sub\\Island.map";
     s.lerpRate = -4;
-    tvl::gameSettings = s;
+    tvl::program.gameSettings = s;
     tvl::saveGameSettings();
-    tvl::gameSettings = tvl::GameSettings();
+    tvl::program.gameSettings = tvl::GameSettings();
     tvl::loadGameSettings();
-    EXPECT_TRUE(sameSettings(tvl::gameSettings, s));
-    EXPECT_EQ(tvl::gameSettings.playerName, s.playerName);
+    EXPECT_TRUE(sameSettings(tvl::program.gameSettings, s));
+    EXPECT_EQ(tvl::program.gameSettings.playerName, s.playerName);
 }
 
 // Every settings file reports a failed save in the same words, as an error (on screen and in

@@ -13,6 +13,7 @@
 #include "core/Angle.h"
 #include "core/Framework.h"
 #include "core/Hash.h"
+#include "sim/ProgramState.h"
 #include "support/FreshProcess.h"
 #include "support/TempDir.h"
 
@@ -85,12 +86,12 @@ protected:
     // The loaded meadow's tiles before decoration, decorated from seed.
     Decoration decorated(uint64_t seed, bool withSheep)
     {
-        tvl::mapTiles = meadow().tiles;
-        tvl::mapSprites.clear();
+        tvl::program.loadedMap.mapTiles = meadow().tiles;
+        tvl::program.loadedMap.mapSprites.clear();
         kv::Pcg32 random;
         random.seed(seed, seed + 12);
         tvl::decorateMap(random, lookupOf(withSheep));
-        return {tvl::mapTiles, tvl::mapSprites};
+        return {tvl::program.loadedMap.mapTiles, tvl::program.loadedMap.mapSprites};
     }
 
     testsupport::TempDir dir;
@@ -101,7 +102,7 @@ protected:
 TEST_F(MapStateTest, OneSeedGivesOneDecoration)
 {
     write("Meadow.map", meadow());
-    ASSERT_TRUE(tvl::loadMapState("Meadow.map", lookupOf(true))) << tvl::mapError;
+    ASSERT_TRUE(tvl::loadMapState("Meadow.map", lookupOf(true))) << tvl::program.loadedMap.mapError;
 
     const Decoration first = decorated(42, true);
     const Decoration again = decorated(42, true);
@@ -150,20 +151,20 @@ TEST_F(MapStateTest, EveryMachineLoadingTheMapGetsTheSameDecoration)
     std::srand(7);
     ASSERT_TRUE(tvl::loadMapState("Meadow.map", lookupOf(true)));
     EXPECT_EQ(std::rand(), before) << "the load draws nothing from std::rand";
-    const Decoration here{tvl::mapTiles, tvl::mapSprites};
-    const uint32_t seed = tvl::mapNoiseSeed;
+    const Decoration here{tvl::program.loadedMap.mapTiles, tvl::program.loadedMap.mapSprites};
+    const uint32_t seed = tvl::program.loadedMap.mapNoiseSeed;
 
     ASSERT_TRUE(tvl::loadMapState("Copy/Meadow.map", lookupOf(true)));
-    EXPECT_EQ(tvl::mapNoiseSeed, seed);
-    EXPECT_EQ(tvl::mapTiles, here.tiles);
-    EXPECT_TRUE(sameSprites(tvl::mapSprites, here.sprites));
-    EXPECT_EQ(tvl::mapSprites.back().imageIndex, 1) << "the map's own sprite comes last";
+    EXPECT_EQ(tvl::program.loadedMap.mapNoiseSeed, seed);
+    EXPECT_EQ(tvl::program.loadedMap.mapTiles, here.tiles);
+    EXPECT_TRUE(sameSprites(tvl::program.loadedMap.mapSprites, here.sprites));
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites.back().imageIndex, 1) << "the map's own sprite comes last";
 
     // The decoration is the one decorateMap makes from the noise seed.
     EXPECT_EQ(decorated(seed, true).tiles, here.tiles);
 
     ASSERT_TRUE(tvl::loadMapState("Pasture.map", lookupOf(true)));
-    EXPECT_NE(tvl::mapTiles, here.tiles) << "another name, another decoration";
+    EXPECT_NE(tvl::program.loadedMap.mapTiles, here.tiles) << "another name, another decoration";
 }
 
 TEST_F(MapStateTest, SpritesTakeTheirNumbersFromTheLookup)
@@ -192,14 +193,14 @@ TEST_F(MapStateTest, SpritesTakeTheirNumbersFromTheLookup)
         testing::internal::CaptureStderr();
         ASSERT_TRUE(tvl::loadMapState("Two.map", c.lookup)) << c.what;
         const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(tvl::mapSprites.size(), c.sprites) << c.what;
+        EXPECT_EQ(tvl::program.loadedMap.mapSprites.size(), c.sprites) << c.what;
         EXPECT_NE(log.find(c.error), std::string::npos) << c.what << ": " << log;
-        EXPECT_EQ(tvl::mapTiles, (std::vector<uint16_t>{5, 6})) << c.what;
+        EXPECT_EQ(tvl::program.loadedMap.mapTiles, (std::vector<uint16_t>{5, 6})) << c.what;
     }
     ASSERT_TRUE(tvl::loadMapState("Two.map", lookupOf(true)));
-    EXPECT_EQ(tvl::mapSprites[0].imageIndex, 1);
-    EXPECT_EQ(tvl::mapSprites[0].x, 3.0f);
-    EXPECT_EQ(tvl::mapSprites[1].imageIndex, 2);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].imageIndex, 1);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].x, 3.0f);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[1].imageIndex, 2);
 }
 
 TEST_F(MapStateTest, LoadingNeedsNoWindow)
@@ -208,10 +209,10 @@ TEST_F(MapStateTest, LoadingNeedsNoWindow)
     testsupport::inFreshProcess([] {
         // Without a display anything that opened a window would abort here.
         unsetenv("DISPLAY");
-        ASSERT_TRUE(tvl::loadMapState("Meadow.map", lookupOf(true))) << tvl::mapError;
-        EXPECT_EQ(tvl::mapWidth, 250);
-        EXPECT_EQ(tvl::mapWorldSize, sf::Vector2f(4000, 3200));
-        EXPECT_EQ(tvl::mapSprites.back().imageIndex, 1);
+        ASSERT_TRUE(tvl::loadMapState("Meadow.map", lookupOf(true))) << tvl::program.loadedMap.mapError;
+        EXPECT_EQ(tvl::program.loadedMap.mapWidth, 250);
+        EXPECT_EQ(tvl::program.loadedMap.mapWorldSize, sf::Vector2f(4000, 3200));
+        EXPECT_EQ(tvl::program.loadedMap.mapSprites.back().imageIndex, 1);
         sf::Vector2f inside(8, 8);
         EXPECT_EQ(tvl::tileMaterialAtWorld(&inside), &tvl::tileMaterials[0]);
         EXPECT_FALSE(kv::renderWindow.isBuilt());

@@ -4,6 +4,7 @@
 
 #include "core/Geometry.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,11 @@ protected:
         driving = PlayerInput{};
         gametest::resetSimState();
         gametest::useMap(static_cast<int>(mapW / 16.0f), static_cast<int>(mapH / 16.0f));
-        gameImageSizes.ship = {32.0f, 48.0f};
-        gameImageSizes.token = {40.0f, 40.0f};
-        for (sf::Vector2f& s : gameImageSizes.items)
+        program.gameImageSizes.ship = {32.0f, 48.0f};
+        program.gameImageSizes.token = {40.0f, 40.0f};
+        for (sf::Vector2f& s : program.gameImageSizes.items)
             s = {64.0f, 64.0f};
-        physicsAccumulator = 0.0f;
+        program.physicsAccumulator = 0.0f;
         ASSERT_TRUE(createPhysicsWorld(mapW, mapH));
     }
     void TearDown() override
@@ -242,7 +243,7 @@ TEST_F(PlayerTest, DrivingIsIgnoredWhenNotInControl)
 TEST_F(PlayerTest, FullSpeedIntoEachWallStaysOnTheMap)
 {
     createPhysicsWorld(800.0f, 600.0f);
-    mapWorldSize = {800.0f, 600.0f};
+    program.loadedMap.mapWorldSize = {800.0f, 600.0f};
     for (float heading : {0.0f, pi / 2, pi, 3 * pi / 2}) {
         Player& p = addLocal(400.0f, 300.0f, heading);
         p.nitroActive = true;
@@ -437,7 +438,7 @@ TEST_F(PlayerTest, PickupRulesTakeTheFirstOfATypeNotHeld)
 
     // A client leaves pickups to the server.
     game.gameType = MultiplayerGame;
-    netRole = ClientRole;
+    program.netRole = ClientRole;
     game.pickups = {{7, 500.0f, 500.0f, 0.0f, Drone}};
     p.update(0.01f);
     EXPECT_EQ(game.pickups.size(), 1u);
@@ -454,7 +455,7 @@ TEST_F(PlayerTest, TokenIsCountedAndMovedOnASimulatingMachine)
     EXPECT_TRUE(game.token.x >= 20.0f && game.token.x <= mapW - 20.0f);
 
     game.gameType = MultiplayerGame;
-    netRole = ClientRole;
+    program.netRole = ClientRole;
     placeToken({500.0f, 500.0f});
     p.update(0.01f);
     EXPECT_EQ(p.tokens, 1);
@@ -594,7 +595,7 @@ TEST_F(PlayerTest, ItemEffects)
 
     // A client does not launch drones itself.
     game.gameType = MultiplayerGame;
-    netRole = ClientRole;
+    program.netRole = ClientRole;
     ai.useItem(Drone);
     EXPECT_FALSE(ai.droneActive);
 }
@@ -665,7 +666,7 @@ TEST_F(PlayerTest, ABombReportsItsDebrisBurstsWhereTheRoleShowsOrTellsThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         game.gameType = c.gameType;
-        netRole = c.role;
+        program.netRole = c.role;
         game.events.clear();
         local.useItem(Bomb);
         std::vector<const GameEvent*> bursts;
@@ -692,7 +693,7 @@ TEST_F(PlayerTest, ABombReportsItsDebrisBurstsWhereTheRoleShowsOrTellsThem)
 TEST_F(PlayerTest, AGivenPickupIsHeldAndCurrentWithItsSound)
 {
     Player& p = add(500.0f, 500.0f);
-    itemPickupSounds[Missile] = 17;
+    program.itemPickupSounds[Missile] = 17;
     p.itemCounts[Missile] = 1;
     game.events.clear();
     giveItem(p, {3, 40.0f, 50.0f, 0.0f, Missile});
@@ -703,7 +704,7 @@ TEST_F(PlayerTest, AGivenPickupIsHeldAndCurrentWithItsSound)
     EXPECT_EQ(game.events[0].sound, 17);
     EXPECT_EQ(game.events[0].x, 40.0f);
     EXPECT_EQ(game.events[0].y, 50.0f);
-    itemPickupSounds[Missile] = -1;
+    program.itemPickupSounds[Missile] = -1;
 
     // A type outside the table gives nothing and sounds nothing.
     giveItem(p, {4, 40.0f, 50.0f, 0.0f, 9});
@@ -777,7 +778,7 @@ TEST_F(PlayerTest, LocalControlByRole)
     };
     for (const Case& c : cases) {
         game.localPlayerIndex = c.local;
-        netRole = c.role;
+        program.netRole = c.role;
         EXPECT_EQ(isLocallyControlled(c.id), c.expected) << c.local << " " << c.role << " " << c.id;
     }
 }
@@ -872,7 +873,7 @@ const TokenPlace tokenPlaces[] = {
 // the circle. It gets there from every side, and as quickly at every frame rate.
 TEST_F(PlayerTest, ComputerReachesTheTokenWherever)
 {
-    gameImageSizes.token = {32.0f, 32.0f};
+    program.gameImageSizes.token = {32.0f, 32.0f};
     for (float fps : {20.0f, 60.0f, 144.0f}) {
         for (const TokenPlace& place : tokenPlaces) {
             for (unsigned seed = 1; seed <= 10; ++seed) {
@@ -933,7 +934,7 @@ TEST_F(PlayerTest, ComputerDecidesFromTheGamesRandomAndItsFrameTimes)
 // own together: it must not jump over the token.
 TEST_F(PlayerTest, ComputerDoesNotJumpOverTheTokenInALongFrame)
 {
-    gameImageSizes.token = {32.0f, 32.0f};
+    program.gameImageSizes.token = {32.0f, 32.0f};
     Player& ai = add(1000.0f, 1000.0f, true);
     ai.angle = ai.aiTargetAngle = pi / 2; // right, toward the token
     ai.aiDecisionTime = -1e9f;
@@ -946,7 +947,7 @@ TEST_F(PlayerTest, ComputerDoesNotJumpOverTheTokenInALongFrame)
 // Holding W and steering at the token the driver gets there at every skill level.
 TEST_F(PlayerTest, DriverHoldingThrottleAndSteeringReachesTheToken)
 {
-    gameImageSizes.token = {32.0f, 32.0f};
+    program.gameImageSizes.token = {32.0f, 32.0f};
     for (int skill = 0; skill <= 2; ++skill) {
         game.roundSettings.skillLevel = skill;
         for (float fps : {30.0f, 60.0f}) {

@@ -6,6 +6,7 @@
 #include "sim/GameSettings.h"
 #include "sim/Map.h"
 #include "sim/MapFile.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 #include "view/WorldView.h"
 
@@ -399,16 +400,16 @@ namespace {
 
 TEST(AmbienceGame, TheAmbientSettingOffLeavesTheLevelsAtMinusOne)
 {
-    const GameSettings savedSettings = gameSettings;
+    const GameSettings savedSettings = program.gameSettings;
     const sf::Vector2u savedPixels = worldView.pixelSize;
-    gameSettings = GameSettings();
+    program.gameSettings = GameSettings();
     worldView.pixelSize = {800, 600};
-    mapWidth = mapHeight = 100;
-    mapTiles.assign(100 * 100, 0);
+    program.loadedMap.mapWidth = program.loadedMap.mapHeight = 100;
+    program.loadedMap.mapTiles.assign(100 * 100, 0);
     for (bool ambient : {false, true}) {
         SCOPED_TRACE(ambient ? "on" : "off");
         clearEffects();
-        gameSettings.ambient = ambient;
+        program.gameSettings.ambient = ambient;
         initAmbience();
         for (int tick = 0; tick < 3; ++tick)
             updateAmbience();
@@ -427,9 +428,9 @@ TEST(AmbienceGame, TheAmbientSettingOffLeavesTheLevelsAtMinusOne)
         }
     }
     clearEffects();
-    mapTiles.clear();
-    mapWidth = mapHeight = 0;
-    gameSettings = savedSettings;
+    program.loadedMap.mapTiles.clear();
+    program.loadedMap.mapWidth = program.loadedMap.mapHeight = 0;
+    program.gameSettings = savedSettings;
     worldView.pixelSize = savedPixels;
 }
 

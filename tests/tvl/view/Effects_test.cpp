@@ -6,6 +6,7 @@
 #include "assets/Particles.h"
 #include "core/FrameUpdate.h"
 #include "sim/GameEvents.h"
+#include "sim/ProgramState.h"
 #include "view/Effects.h"
 #include "view/EventEffects.h"
 #include "view/WorldView.h"
@@ -42,8 +43,8 @@ protected:
         clearEffects();
         clearParticleDefinitions();
         effectRandom = neverSkip;
-        mapNoiseSeed = 1234;
-        windSpeed = 0.0f;
+        program.loadedMap.mapNoiseSeed = 1234;
+        program.loadedMap.windSpeed = 0.0f;
         savedView = worldView.scroll;
         worldView.scroll = {0.0f, 0.0f};
         worldView.pixelSize = {600, 450};
@@ -267,7 +268,7 @@ TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
         clearEffects();
         game.events.clear();
         game.gameType = c.gameType;
-        netRole = c.role;
+        program.netRole = c.role;
         debrisAt(7.0f, c.relay);
         EXPECT_EQ(debrisParticles.size(), c.made);
         ASSERT_EQ(game.events.size(), c.events);
@@ -288,7 +289,7 @@ TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
 TEST_F(EffectsTest, TheRulesSmokeAndDebrisEventsBecomeTheirParticlesFromTheIndexOn)
 {
     game.gameType = MultiplayerGame;
-    netRole = ServerRole; // a shown burst is never told again, whatever the role
+    program.netRole = ServerRole; // a shown burst is never told again, whatever the role
     GameEventList events;
     for (float x : {1.0f, 2.0f}) {
         GameEvent smoke;
@@ -352,7 +353,7 @@ TEST_F(EffectsTest, WildlifeSizeFollowsThePlaceAndItsHeadingDoesNot)
     EXPECT_EQ(sf::Vector2f(first.width, first.height), seededEffectSize(sf::IntRect(0, 0, 20, 10), 1.0f, 3.0f,
                                                                         false, effectSizeSeed(100.0f, birdId)));
     // Another map seeds another size.
-    mapNoiseSeed = 99;
+    program.loadedMap.mapNoiseSeed = 99;
     EXPECT_NE(seededEffectSize(sf::IntRect(0, 0, 20, 10), 1.0f, 3.0f, false, effectSizeSeed(100.0f, birdId)).x,
               first.width);
     // Headings are free: of eight spawns at one place, not all face one way.
@@ -422,7 +423,7 @@ TEST_F(EffectsTest, FramesAdvanceByTheirDuration)
 
 TEST_F(EffectsTest, PlantsArePlacedOnTheMapAndFadeInAndOut)
 {
-    const float width = mapWorldSize.x, height = mapWorldSize.y;
+    const float width = program.loadedMap.mapWorldSize.x, height = program.loadedMap.mapWorldSize.y;
     for (const sf::Vector2f& outside : {sf::Vector2f(width, 5.0f), sf::Vector2f(-0.5f, 5.0f),
                                         sf::Vector2f(5.0f, height), sf::Vector2f(nan, 5.0f)})
         spawnPlant(outside, grassId);

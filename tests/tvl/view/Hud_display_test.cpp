@@ -17,6 +17,7 @@
 #include "sim/GameSettings.h"
 #include "sim/GameState.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "ui/Hints.h"
 #include "view/Hud.h"
 #include "view/Minimap.h"
@@ -76,7 +77,7 @@ void stageGame()
     for (size_t i = 0; i < game.players.size(); i++)
         game.players[i]->tokens = int(i) * 3;
     Player& me = *localPlayer();
-    const sf::Vector2f middle = mapWorldSize * 0.5f;
+    const sf::Vector2f middle = program.loadedMap.mapWorldSize * 0.5f;
     me.x = me.renderX = me.stepX = middle.x;
     me.y = me.renderY = me.stepY = middle.y;
     me.angle = me.renderAngle = me.stepAngle = 1.0f; // 57 degrees
@@ -284,8 +285,9 @@ TEST(HudDisplay, DrawsInAsFewCallsAsItsTexturesAllow)
     tvl::session.mapViewOpen = true;
     const long mapView = hudDraws();
     EXPECT_LE(mapView, budget + 2);
+    const sf::Vector2f world = tvl::program.loadedMap.mapWorldSize;
     for (int i = 0; i < 300; i++) {
-        const sf::Vector2f at(tvl::mapWorldSize.x * float(i % 20) / 20, tvl::mapWorldSize.y * float(i / 20) / 15);
+        const sf::Vector2f at(world.x * float(i % 20) / 20, world.y * float(i / 20) / 15);
         const sf::Vector2f size(24, 24);
         const float angle = 0.1f * float(i);
         const uint8_t red[3] = {255, 0, 0};
@@ -422,8 +424,8 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
         settings.tokensCount = 25;
         ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", &settings));
         ASSERT_NO_FATAL_FAILURE(stageGame());
-        ASSERT_GT(tvl::mapWorldSize.y, 2 * 700.0f);
-        tvl::gameSettings.renderScale = 2.5f;
+        ASSERT_GT(tvl::program.loadedMap.mapWorldSize.y, 2 * 700.0f);
+        tvl::program.gameSettings.renderScale = 2.5f;
         tvl::showRenderScaleHint();
         tvl::updateGameCamera();
         // A world in the dark: its moving water and plants cannot change a part between frames.
@@ -465,7 +467,7 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
         }
         kv::showFPS = false;
         kv::hints.clear();
-        tvl::gameSettings.renderScale = tvl::defaultRenderScale;
+        tvl::program.gameSettings.renderScale = tvl::defaultRenderScale;
         tvl::tearDownGame();
     }
     gametest::endGameState();

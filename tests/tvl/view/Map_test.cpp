@@ -3,6 +3,7 @@
 #include "core/Hash.h"
 #include "sim/Map.h"
 #include "sim/MapWriter.h"
+#include "sim/ProgramState.h"
 #include "support/TempDir.h"
 #include "view/MapLoader.h"
 #include "view/Minimap.h"
@@ -61,25 +62,25 @@ TEST_F(MapTest, LoadsTilesAndSpritesInFileOrder)
     write("Sample.map", sample());
     tvl::tileMinimapColours[9] = sf::Color(200, 10, 20, 255);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(tvl::loadMap("Sample.map")) << tvl::mapError;
+    ASSERT_TRUE(tvl::loadMap("Sample.map")) << tvl::program.loadedMap.mapError;
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("addMapSprite: No such sprite type Rock"), std::string::npos) << log;
 
-    EXPECT_TRUE(tvl::mapLoaded);
-    EXPECT_EQ(tvl::mapWidth, 3);
-    EXPECT_EQ(tvl::mapHeight, 2);
-    EXPECT_EQ(tvl::mapWorldSize, sf::Vector2f(48, 32));
-    EXPECT_EQ(tvl::mapTiles, (std::vector<uint16_t>{5, 6, 7, 8, 9, 1023}));
-    EXPECT_EQ(tvl::currentMapFile, "Sample.map");
-    ASSERT_EQ(tvl::mapSprites.size(), 3u) << "the unknown type is skipped, the rest load";
-    EXPECT_EQ(tvl::mapSprites[0].x, 10.0f);
-    EXPECT_EQ(tvl::mapSprites[0].y, 20.0f);
-    EXPECT_NEAR(tvl::mapSprites[0].angle, 1.5707963f, 1e-6);
-    EXPECT_EQ(tvl::mapSprites[0].targetAngle, tvl::mapSprites[0].angle);
-    EXPECT_EQ(tvl::mapSprites[0].turnTimer, 0.0f);
-    EXPECT_EQ(tvl::mapSprites[0].imageIndex, 1);
-    EXPECT_EQ(tvl::mapSprites[1].y, 1e6f);
-    EXPECT_EQ(tvl::mapSprites[2].x, 7.0f) << "the name ends at its NUL";
+    EXPECT_TRUE(tvl::program.loadedMap.mapLoaded);
+    EXPECT_EQ(tvl::program.loadedMap.mapWidth, 3);
+    EXPECT_EQ(tvl::program.loadedMap.mapHeight, 2);
+    EXPECT_EQ(tvl::program.loadedMap.mapWorldSize, sf::Vector2f(48, 32));
+    EXPECT_EQ(tvl::program.loadedMap.mapTiles, (std::vector<uint16_t>{5, 6, 7, 8, 9, 1023}));
+    EXPECT_EQ(tvl::program.loadedMap.currentMapFile, "Sample.map");
+    ASSERT_EQ(tvl::program.loadedMap.mapSprites.size(), 3u) << "the unknown type is skipped, the rest load";
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].x, 10.0f);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].y, 20.0f);
+    EXPECT_NEAR(tvl::program.loadedMap.mapSprites[0].angle, 1.5707963f, 1e-6);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].targetAngle, tvl::program.loadedMap.mapSprites[0].angle);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].turnTimer, 0.0f);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].imageIndex, 1);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[1].y, 1e6f);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[2].x, 7.0f) << "the name ends at its NUL";
     EXPECT_EQ(tvl::minimapImage.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(tvl::minimapImage.getPixel(1, 1), sf::Color(200, 10, 20, 255)) << "tile (1,1) is 9";
     tvl::tileMinimapColours[9] = sf::Color();
@@ -89,7 +90,7 @@ TEST_F(MapTest, RefusedFilesAndNamesLeaveTheMapAsItWas)
 {
     write("Good.map", sample());
     ASSERT_TRUE(tvl::loadMap("Good.map"));
-    const std::vector<uint16_t> tiles = tvl::mapTiles;
+    const std::vector<uint16_t> tiles = tvl::program.loadedMap.mapTiles;
 
     std::string good;
     ASSERT_TRUE(tvl::encodeMapFile(sample(), good));
@@ -143,15 +144,15 @@ TEST_F(MapTest, RefusedFilesAndNamesLeaveTheMapAsItWas)
         if (!c.bytes.empty())
             dir.write("Base/Maps/" + c.name, c.bytes);
         EXPECT_FALSE(tvl::loadMap(c.name)) << c.name;
-        EXPECT_EQ(tvl::mapError, c.error);
-        EXPECT_TRUE(tvl::mapLoaded);
-        EXPECT_EQ(tvl::mapTiles, tiles) << c.name;
-        EXPECT_EQ(tvl::mapSprites.size(), 3u) << c.name;
-        EXPECT_EQ(tvl::currentMapFile, "Good.map") << c.name;
+        EXPECT_EQ(tvl::program.loadedMap.mapError, c.error);
+        EXPECT_TRUE(tvl::program.loadedMap.mapLoaded);
+        EXPECT_EQ(tvl::program.loadedMap.mapTiles, tiles) << c.name;
+        EXPECT_EQ(tvl::program.loadedMap.mapSprites.size(), 3u) << c.name;
+        EXPECT_EQ(tvl::program.loadedMap.currentMapFile, "Good.map") << c.name;
     }
 
     write("Sub/Deep..er.map", sample());
-    EXPECT_TRUE(tvl::loadMap("Sub\\Deep..er.map")) << tvl::mapError;
+    EXPECT_TRUE(tvl::loadMap("Sub\\Deep..er.map")) << tvl::program.loadedMap.mapError;
 }
 
 TEST_F(MapTest, GroundVariantsAndSheepAtTheFront)
@@ -165,21 +166,21 @@ TEST_F(MapTest, GroundVariantsAndSheepAtTheFront)
 
     ASSERT_TRUE(tvl::loadMap("Meadow.map"));
     int seen[5] = {};
-    for (uint16_t t : tvl::mapTiles) {
+    for (uint16_t t : tvl::program.loadedMap.mapTiles) {
         ASSERT_LT(t, 5);
         seen[t]++;
     }
     for (int v = 0; v < 5; v++)
         EXPECT_GT(seen[v], 0) << v;
-    EXPECT_EQ(tvl::mapSprites.size(), 1u) << "no sheep without a Sheep image";
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites.size(), 1u) << "no sheep without a Sheep image";
 
     tvl::imageIndexByName[kv::hashName("sheep")] = 2;
     tvl::imageCount = 3;
     ASSERT_TRUE(tvl::loadMap("Meadow.map"));
-    ASSERT_GT(tvl::mapSprites.size(), 1u);
-    EXPECT_EQ(tvl::mapSprites.back().imageIndex, 1) << "the map's own sprite comes last";
-    for (std::size_t i = 0; i + 1 < tvl::mapSprites.size(); i++) {
-        const tvl::MapSprite& s = tvl::mapSprites[i];
+    ASSERT_GT(tvl::program.loadedMap.mapSprites.size(), 1u);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites.back().imageIndex, 1) << "the map's own sprite comes last";
+    for (std::size_t i = 0; i + 1 < tvl::program.loadedMap.mapSprites.size(); i++) {
+        const tvl::MapSprite& s = tvl::program.loadedMap.mapSprites[i];
         EXPECT_EQ(s.imageIndex, 2);
         EXPECT_EQ(std::fmod(s.x, 16.0f), 8.0f);
         EXPECT_EQ(std::fmod(s.y, 16.0f), 8.0f);
@@ -195,17 +196,17 @@ TEST_F(MapTest, NoMapAndNoiseSeed)
     write("Tiny.map", tiny);
     ASSERT_TRUE(tvl::loadMap("Tiny.map"));
     tvl::unloadMap();
-    EXPECT_EQ(tvl::mapWorldSize, sf::Vector2f(0, 0));
-    EXPECT_TRUE(tvl::mapTiles.empty());
+    EXPECT_EQ(tvl::program.loadedMap.mapWorldSize, sf::Vector2f(0, 0));
+    EXPECT_TRUE(tvl::program.loadedMap.mapTiles.empty());
     sf::Vector2f anywhere(0, 0);
     EXPECT_EQ(tvl::tileMaterialAtWorld(&anywhere), &tvl::tileMaterials[0]);
 
     write("Maps/Forest.map", tiny);
     write("forest.MAP", tiny);
     ASSERT_TRUE(tvl::loadMap("Maps/Forest.map"));
-    uint32_t seed = tvl::mapNoiseSeed;
+    uint32_t seed = tvl::program.loadedMap.mapNoiseSeed;
     ASSERT_TRUE(tvl::loadMap("forest.MAP"));
-    EXPECT_EQ(tvl::mapNoiseSeed, seed);
+    EXPECT_EQ(tvl::program.loadedMap.mapNoiseSeed, seed);
     EXPECT_EQ(seed, kv::hashName("forest.map"));
 }
 
@@ -260,12 +261,12 @@ TEST_F(MapTest, ReadMapSizeFromTheHeader)
 
 TEST(MapWind, FollowsSpeedAndDirectionAtOnce)
 {
-    tvl::windDirection = 0;
-    tvl::windSpeed = 3;
+    tvl::program.loadedMap.windDirection = 0;
+    tvl::program.loadedMap.windSpeed = 3;
     EXPECT_EQ(*tvl::getWindVector(10.0f), sf::Vector2f(0, 3));
-    tvl::windSpeed = 5;
+    tvl::program.loadedMap.windSpeed = 5;
     EXPECT_EQ(*tvl::getWindVector(10.0f), sf::Vector2f(0, 5));
-    tvl::windDirection = -1.5707964f; // a quarter turn back: wind towards +x
+    tvl::program.loadedMap.windDirection = -1.5707964f; // a quarter turn back: wind towards +x
     sf::Vector2f w = *tvl::getWindVector(10.0f);
     EXPECT_NEAR(w.x, 5.0f, 1e-5);
     EXPECT_NEAR(w.y, 0.0f, 1e-5);
@@ -273,10 +274,10 @@ TEST(MapWind, FollowsSpeedAndDirectionAtOnce)
 
 TEST(MapWind, KeptForASecondOfTheGivenTime)
 {
-    tvl::windDirection = 0;
-    tvl::windSpeed = 2;
+    tvl::program.loadedMap.windDirection = 0;
+    tvl::program.loadedMap.windSpeed = 2;
     EXPECT_EQ(*tvl::getWindVector(100.0f), sf::Vector2f(0, 2));
-    tvl::windVector = sf::Vector2f(9, 9); // stands out if the cache is kept
+    tvl::program.loadedMap.windVector = sf::Vector2f(9, 9); // stands out if the cache is kept
     struct Case {
         float now;
         sf::Vector2f wind;

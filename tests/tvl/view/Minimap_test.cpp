@@ -1,5 +1,6 @@
 #include "assets/Tileset.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/Minimap.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,10 @@ protected:
 
     static void useTiles(int w, int h, std::vector<uint16_t> tiles)
     {
-        tvl::mapWidth = w;
-        tvl::mapHeight = h;
-        tvl::mapWorldSize = sf::Vector2f(w * 16.0f, h * 16.0f);
-        tvl::mapTiles = std::move(tiles);
+        tvl::program.loadedMap.mapWidth = w;
+        tvl::program.loadedMap.mapHeight = h;
+        tvl::program.loadedMap.mapWorldSize = sf::Vector2f(w * 16.0f, h * 16.0f);
+        tvl::program.loadedMap.mapTiles = std::move(tiles);
     }
 };
 

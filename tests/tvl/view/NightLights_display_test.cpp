@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "sim/GameState.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "sim/Projectiles.h"
 #include "view/ProjectileDrawing.h"
 #include "view/WorldSprites.h"
@@ -54,7 +55,7 @@ TEST(NightLightsDisplay, VehicleTokenAndMissileLightTheNightMap)
     ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Forest.map", &settings));
     ASSERT_LT(kv::ambientLightLevel, 0.5f) << "the night map";
     tvl::Player& me = *tvl::localPlayer();
-    const sf::Vector2f middle = tvl::mapWorldSize * 0.5f;
+    const sf::Vector2f middle = tvl::program.loadedMap.mapWorldSize * 0.5f;
     me.x = me.renderX = me.stepX = middle.x;
     me.y = me.renderY = me.stepY = middle.y;
     tvl::updateGameCamera();

@@ -1,5 +1,6 @@
 #include "assets/Tileset.h"
 #include "sim/Map.h"
+#include "sim/ProgramState.h"
 #include "view/Terrain.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ protected:
     }
     void TearDown() override
     {
-        tvl::mapTiles.clear();
-        tvl::mapWidth = tvl::mapHeight = 0;
+        tvl::program.loadedMap.mapTiles.clear();
+        tvl::program.loadedMap.mapWidth = tvl::program.loadedMap.mapHeight = 0;
         resetTables();
     }
     static void resetTables()
@@ -46,9 +47,9 @@ protected:
     }
     void setMap(int width, int height, std::vector<uint16_t> tiles)
     {
-        tvl::mapWidth = width;
-        tvl::mapHeight = height;
-        tvl::mapTiles = std::move(tiles);
+        tvl::program.loadedMap.mapWidth = width;
+        tvl::program.loadedMap.mapHeight = height;
+        tvl::program.loadedMap.mapTiles = std::move(tiles);
     }
     sf::VertexArray ground, shine;
 };

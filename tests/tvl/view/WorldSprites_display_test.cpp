@@ -12,6 +12,7 @@
 #include "platform/FileSystem.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
+#include "sim/ProgramState.h"
 #include "support/PictureFile.h"
 #include "support/TempDir.h"
 #include "support/TestWindow.h"
@@ -70,7 +71,7 @@ protected:
     {
         tvl::clearProjectileDrawing();
         tvl::game = tvl::GameState{};
-        tvl::mapSprites.clear();
+        tvl::program.loadedMap.mapSprites.clear();
         tvl::resetImageTables();
     }
 
@@ -160,18 +161,18 @@ TEST_F(WorldSpritesDisplay, MapSpritesDrawWhereTheyStandAndHoldStillWhilePaused)
     sprite.x = 30 + 16;
     sprite.y = 20 + 16;
     sprite.imageIndex = car;
-    tvl::mapSprites = {sprite};
+    tvl::program.loadedMap.mapSprites = {sprite};
     tvl::worldView.scroll = sf::Vector2f(30, 20); // the sprite's centre at texture (16, 16)
 
     tvl::game.paused = true;
     const sf::Image image = drawInto([] { tvl::drawMapSprites(1.0f); });
-    EXPECT_EQ(tvl::mapSprites[0].angle, 0.0f);
+    EXPECT_EQ(tvl::program.loadedMap.mapSprites[0].angle, 0.0f);
     EXPECT_TRUE(isPlainLight(image.getPixel(4, 4)));
     EXPECT_EQ(image.getPixel(40, 40), sf::Color(0, 0, 128, 255));
 
     tvl::game.paused = false;
     drawInto([] { tvl::drawMapSprites(1.0f); });
-    EXPECT_NEAR(tvl::mapSprites[0].angle, 1.5707964f, 1e-4);
+    EXPECT_NEAR(tvl::program.loadedMap.mapSprites[0].angle, 1.5707964f, 1e-4);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "graphics/Shaders.h"
 #include "sim/Map.h"
 #include "sim/MapWriter.h"
+#include "sim/ProgramState.h"
 #include "view/MapLoader.h"
 #include "view/ShaderParams.h"
 #include "view/WorldView.h"
@@ -135,7 +136,7 @@ protected:
         ASSERT_TRUE(tvl::writeMapFile((dir.path() / "Base/Maps/Fixture.map").string(), makeMap()));
         dir.enter();
         ASSERT_TRUE(tvl::loadTileset("Base\\Tiles\\Tileset.png"));
-        ASSERT_TRUE(tvl::loadMap("Fixture.map")) << tvl::mapError;
+        ASSERT_TRUE(tvl::loadMap("Fixture.map")) << tvl::program.loadedMap.mapError;
         makeLiquidTexture(*tvl::waterTexture, waterColour);
         makeLiquidTexture(*tvl::acidTexture, acidColour);
         kv::frameTime = 1.0f / 60.0f;
@@ -409,13 +410,13 @@ TEST_F(WorldViewDisplay, FogDriftsWithTheWind)
         bool moves;
     } cases[] = {{0.0f, false}, {10.0f, true}};
     for (const Case& c : cases) {
-        tvl::windSpeed = c.wind;
+        tvl::program.loadedMap.windSpeed = c.wind;
         const sf::Image first = frame(scroll, 1.0f);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const sf::Image second = frame(scroll, 1.0f);
         EXPECT_EQ(difference(first, second, sandArea) > 0, c.moves) << "wind " << c.wind;
     }
-    tvl::windSpeed = 10.0f;
+    tvl::program.loadedMap.windSpeed = 10.0f;
 }
 
 namespace {

@@ -1,0 +1,7 @@
+#include "sim/ProgramState.h"
+
+namespace tvl {
+
+ProgramState program;
+
+} // namespace tvl
