@@ -32,9 +32,9 @@ inline bool startFrontierGame(const char* name, const std::function<void()>& aft
     ImGui::GetIO().LogFilename = nullptr;
     tvl::program.gameSettings = tvl::GameSettings();
     tvl::loadGameAssets();
-    if (!tvl::plantListReady) {
+    if (!tvl::effects.plantListReady) {
         tvl::clearPlants();
-        tvl::plantListReady = true;
+        tvl::effects.plantListReady = true;
     }
     tvl::GameStartSettings settings;
     settings.tokensCount = 1000000;
@@ -59,7 +59,7 @@ inline void endFrontierGame()
     tvl::unloadMap();
     tvl::resetImageTables();
     tvl::clearPlants();
-    tvl::plantListReady = false;
+    tvl::effects.plantListReady = false;
     kv::KVCore::shutdown();
 }
 

@@ -102,11 +102,11 @@ int main(int argc, char** argv)
                 run.simulationTimes.push_back(simulated);
                 run.simulationAllocations += afterSimulation - before;
                 run.projectiles += static_cast<double>(tvl::game.projectiles.size());
-                run.smoke += static_cast<double>(tvl::smokeParticles.size());
-                run.fire += static_cast<double>(tvl::fireParticles.size());
-                run.debris += static_cast<double>(tvl::debrisParticles.size());
-                run.wildlife += static_cast<double>(tvl::wildlifeParticles.size());
-                run.plants += static_cast<double>(tvl::plantParticles.size());
+                run.smoke += static_cast<double>(tvl::effects.smokeParticles.size());
+                run.fire += static_cast<double>(tvl::effects.fireParticles.size());
+                run.debris += static_cast<double>(tvl::effects.debrisParticles.size());
+                run.wildlife += static_cast<double>(tvl::effects.wildlifeParticles.size());
+                run.plants += static_cast<double>(tvl::effects.plantParticles.size());
             }
         }
         return run;

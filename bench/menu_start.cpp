@@ -76,9 +76,9 @@ static int runChild(int idleFrames)
     ImGui::GetIO().IniFilename = nullptr;
     tvl::loadGameSettings();
     tvl::deferGameAssets();
-    if (!tvl::plantListReady) {
+    if (!tvl::effects.plantListReady) {
         tvl::clearPlants();
-        tvl::plantListReady = true;
+        tvl::effects.plantListReady = true;
     }
     {
         tvl::MainMenuScene menu;

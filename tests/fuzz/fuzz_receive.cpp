@@ -89,7 +89,7 @@ void checkGame(uint16_t localId)
     check(onMap(game.token.x, game.token.y));
     for (const Projectile& p : game.projectiles)
         check(onMap(p.x, p.y));
-    for (const DebrisParticle& d : debrisParticles)
+    for (const DebrisParticle& d : effects.debrisParticles)
         check(debrisFieldsSound(d.position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale));
     if (program.netRole != NoNetRole) {
         const Player* local = localPlayer();

@@ -172,7 +172,7 @@ bool setUpGame(int type, const std::string& mapFile, const GameStartSettings* se
         kv::showMessage(program.loadedMap.mapError);
         return false;
     }
-    replantRequested = true;
+    effects.ambience.replantRequested = true;
     sizeWorldView();
     if (!createPhysicsWorld(program.loadedMap.mapWorldSize.x, program.loadedMap.mapWorldSize.y)) {
         kv::showMessage("Failed to initialise physics");

@@ -19,7 +19,7 @@
 #include "sim/ProgramState.h"
 #include "ui/AudioPanel.h"
 #include "ui/Hints.h"
-#include "view/Ambience.h"
+#include "view/Effects.h"
 #include "view/Hud.h"
 #include "view/WorldView.h"
 
@@ -96,7 +96,7 @@ void showRenderScaleHint()
     if (scale != worldView.worldRenderScale) {
         worldView.worldRenderScale = scale;
         worldView.resizePending = true;
-        replantRequested = true;
+        effects.ambience.replantRequested = true;
     }
     const sf::Vector2f position = renderScaleHintPlace();
     kv::addHint(renderScaleHintId, 2.0f, &position, &kv::theme.clHintText, &kv::theme.clHintBack,

@@ -63,9 +63,9 @@ int programMain()
     };
     // The console's commands reach the network, which lies above the game loop's world.
     consoleCommandRunner = runConsoleCommand;
-    if (!plantListReady) {
+    if (!effects.plantListReady) {
         clearPlants();
-        plantListReady = true;
+        effects.plantListReady = true;
     }
 
     // The menu lives for the whole run; the scene stack only points to it.
@@ -96,9 +96,9 @@ int programMain()
     clearMapList();
     unloadMap();
     resetImageTables();
-    if (plantListReady) {
+    if (effects.plantListReady) {
         clearPlants();
-        plantListReady = false;
+        effects.plantListReady = false;
     }
     renderWindow->setView(renderWindow->getDefaultView());
     emulatingResolution = false;

@@ -19,10 +19,6 @@
 
 namespace tvl {
 
-bool replantRequested = false;
-AmbienceLevels ambienceLevels;
-sf::Vector2f shorePoint;
-
 const char* const ambientVoiceNames[ambientChannelCount] = {
     "AMB_RAIN_LOOP",  "AMB_WIND_LOOP",  "AMB_MEADOW_LOOP", "AMB_FOREST_LOOP",    "AMB_JUNGLE_LOOP",
     "AMB_CITY_LOOP",  "AMB_WATER_LOOP", "AMB_SHORE_LOOP",  "AMB_UNDERWATER_LOOP"};
@@ -32,13 +28,6 @@ namespace {
 constexpr float boxHalf = 200.0f; // the measured box is 400 x 400 world pixels
 constexpr float boxArea = 160000.0f;
 constexpr float pi = 3.14159265358979f;
-
-AmbienceMap loadedMap;
-AmbienceSounds sounds;
-std::array<WildlifeGroup, wildlifeKindCount> groups;
-PlantIds ids;
-std::array<uint8_t, grassPlantTableSize> grassPlantTable;
-PlantPlacementState placement;
 
 Ground groundOfName(uint32_t hash)
 {
@@ -149,9 +138,10 @@ sf::Vector2f viewCentre()
 
 void spawnWildlifeAround(sf::Vector2f centre)
 {
-    const std::array<int, wildlifeKindCount> targets = wildlifeTargets(ambienceLevels, kv::ambientLightLevel);
+    const AmbienceState& ambience = effects.ambience;
+    const std::array<int, wildlifeKindCount> targets = wildlifeTargets(ambience.ambienceLevels, kv::ambientLightLevel);
     for (int kind = 0; kind < wildlifeKindCount; ++kind) {
-        const WildlifeGroup& group = groups[size_t(kind)];
+        const WildlifeGroup& group = ambience.groups[size_t(kind)];
         int live = 0;
         for (int i = 0; i < group.idCount; ++i)
             live += wildlifeCount(group.ids[size_t(i)]);
@@ -169,22 +159,24 @@ void spawnPlantSink(uint32_t definitionId, sf::Vector2f position, void*) { spawn
 
 void updatePlantPlacement(sf::Vector2f centre)
 {
-    if (replantRequested) {
-        replantRequested = false;
-        for (PlantParticle& plant : plantParticles)
+    AmbienceState& ambience = effects.ambience;
+    std::list<PlantParticle>& plants = effects.plantParticles;
+    if (ambience.replantRequested) {
+        ambience.replantRequested = false;
+        for (PlantParticle& plant : plants)
             plant.fadingOut = true;
-        placement.plantsPlaced = false;
+        ambience.placement.plantsPlaced = false;
     }
     const float radius = plantRadius(worldView.pixelSize, worldView.worldRenderScale);
-    const PlantGround ground{&loadedMap, &ids, grassPlantTable.data(), program.loadedMap.mapNoiseSeed,
-                             ambienceLevels.forest};
-    if (!placePlants(ground, placement, centre, radius, spawnPlantSink, nullptr))
+    const PlantGround ground{&ambience.ambienceMap, &ambience.ids, ambience.grassPlantTable.data(),
+                             program.loadedMap.mapNoiseSeed, ambience.ambienceLevels.forest};
+    if (!placePlants(ground, ambience.placement, centre, radius, spawnPlantSink, nullptr))
         return;
-    for (auto it = plantParticles.begin(); it != plantParticles.end();) {
+    for (auto it = plants.begin(); it != plants.end();) {
         if (!it->fadingOut && distance(it->position, centre) > radius)
             it->fadingOut = true;
         if (it->fadingOut && it->fade <= 0.0f)
-            it = plantParticles.erase(it);
+            it = plants.erase(it);
         else
             ++it;
     }
@@ -432,6 +424,8 @@ int ambientLoopVoices(const AmbienceLevels& l, const AmbienceSounds& s, float ga
 void initAmbience()
 {
     auto sound = [](const char* name) { return kv::Audio::getSoundNumber(std::string("ambience\\") + name, false); };
+    AmbienceState& ambience = effects.ambience;
+    AmbienceSounds& sounds = ambience.sounds;
     sounds.meadow = sound("Meadow_A");
     sounds.forest = sound("Forest_A");
     sounds.jungle = sound("Jungle_C");
@@ -443,16 +437,16 @@ void initAmbience()
     const char* winds[5] = {"Wind_A", "Wind_B", "Wind_C", "Wind_D", "Wind_E"};
     for (size_t i = 0; i < 5; ++i)
         sounds.wind[i] = sound(winds[i]);
-    groups = wildlifeGroups();
-    ids = plantIds();
-    grassPlantTable = makeGrassPlantTable();
+    ambience.groups = wildlifeGroups();
+    ambience.ids = plantIds();
+    ambience.grassPlantTable = makeGrassPlantTable();
     for (int32_t loop : {sounds.meadow, sounds.forest, sounds.water, sounds.shore})
         if (loop >= 0)
             kv::Audio::loadSoundBuffers(loop, -1);
-    readLoadedAmbienceMap(loadedMap);
-    ambienceLevels = AmbienceLevels{};
-    shorePoint = sf::Vector2f(0, 0);
-    placement = PlantPlacementState{};
+    readLoadedAmbienceMap(ambience.ambienceMap);
+    ambience.ambienceLevels = AmbienceLevels{};
+    ambience.shorePoint = sf::Vector2f(0, 0);
+    ambience.placement = PlantPlacementState{};
 }
 
 void playAmbientLoops()
@@ -464,11 +458,13 @@ void playAmbientLoops()
             n[size_t(c)] = ambientVoiceNames[c];
         return n;
     }();
+    const AmbienceState& ambience = effects.ambience;
     std::array<AmbientVoice, ambientChannelCount> voices;
-    const int count = ambientLoopVoices(ambienceLevels, sounds, program.gameSettings.ambientSoundsGain, voices);
+    const int count =
+        ambientLoopVoices(ambience.ambienceLevels, ambience.sounds, program.gameSettings.ambientSoundsGain, voices);
     for (int i = 0; i < count; ++i) {
         const AmbientVoice& v = voices[size_t(i)];
-        kv::Audio::playSound(v.sound, v.positional ? shorePoint : kv::Audio::listenerPosition,
+        kv::Audio::playSound(v.sound, v.positional ? ambience.shorePoint : kv::Audio::listenerPosition,
                              {.loop = true, .voiceName = names[size_t(v.channel)], .positional = v.positional,
                               .volume = v.volume});
     }
@@ -479,7 +475,9 @@ void updateAmbience()
     if (!program.gameSettings.ambient)
         return;
     const sf::Vector2f centre = viewCentre();
-    ambienceLevels = measureAmbience(loadedMap, centre, program.loadedMap.windSpeed, &shorePoint);
+    AmbienceState& ambience = effects.ambience;
+    ambience.ambienceLevels =
+        measureAmbience(ambience.ambienceMap, centre, program.loadedMap.windSpeed, &ambience.shorePoint);
     if (program.gameSettings.wildlife)
         spawnWildlifeAround(centre);
     if (program.gameSettings.plants)

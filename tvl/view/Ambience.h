@@ -142,8 +142,20 @@ int ambientLoopVoices(const AmbienceLevels& levels, const AmbienceSounds& sounds
 
 // ---- The game's ambience ----
 
-extern AmbienceLevels ambienceLevels;
-extern sf::Vector2f shorePoint;
+// What the game's ambience keeps from tick to tick (effects.ambience, Effects.h).
+struct AmbienceState {
+    AmbienceLevels ambienceLevels;
+    sf::Vector2f shorePoint;
+    // Set when a map is loaded or the render scale changes: the plants are placed again.
+    bool replantRequested = false;
+    // What initAmbience looks up and reads for the round.
+    AmbienceMap ambienceMap; // the loaded map
+    AmbienceSounds sounds;
+    std::array<WildlifeGroup, wildlifeKindCount> groups{};
+    PlantIds ids{};
+    std::array<uint8_t, grassPlantTableSize> grassPlantTable{};
+    PlantPlacementState placement;
+};
 
 // At every round start: sound and id look-ups, the four main loops loaded ahead, the map read,
 // every level back to -1 (no loop plays yet).
@@ -153,6 +165,4 @@ void playAmbientLoops();
 // Once per tick of a running game with the ambient setting on: levels, wildlife (wildlife
 // setting) and plant placement (plants setting) around the view.
 void updateAmbience();
-// Set when a map is loaded or the render scale changes: the plants are placed again.
-extern bool replantRequested;
 }

@@ -29,15 +29,7 @@
 #include <cstdlib>
 
 namespace tvl {
-std::deque<SmokeParticle> smokeParticles;
-std::deque<FireParticle> fireParticles;
-std::deque<DebrisParticle> debrisParticles;
-std::deque<WildlifeParticle> wildlifeParticles;
-std::list<PlantParticle> plantParticles;
-std::unordered_map<uint32_t, int> wildlifeCountById;
-std::unordered_map<uint32_t, int> plantCountById;
-bool plantListReady = false;
-int (*effectRandom)() = std::rand;
+Effects effects;
 
 namespace {
 
@@ -53,7 +45,7 @@ float randomRotation()
 
 bool skipOneIn(int n)
 {
-    return effectRandom() % n == 0;
+    return effects.effectRandom() % n == 0;
 }
 
 template <typename List>
@@ -359,33 +351,33 @@ void puffOutline(float r, sf::Vector2f corners[8])
     std::copy(std::begin(outline), std::end(outline), corners);
 }
 
-void clearPlants() { plantParticles.clear(); }
+void clearPlants() { effects.plantParticles.clear(); }
 
 int wildlifeCount(uint32_t id)
 {
-    auto it = wildlifeCountById.find(id);
-    return it == wildlifeCountById.end() ? 0 : it->second;
+    auto it = effects.wildlifeCountById.find(id);
+    return it == effects.wildlifeCountById.end() ? 0 : it->second;
 }
 
 void clearEffects()
 {
-    smokeParticles.clear();
-    fireParticles.clear();
-    debrisParticles.clear();
-    wildlifeParticles.clear();
+    effects.smokeParticles.clear();
+    effects.fireParticles.clear();
+    effects.debrisParticles.clear();
+    effects.wildlifeParticles.clear();
     clearPlants();
-    wildlifeCountById.clear();
-    plantCountById.clear();
+    effects.wildlifeCountById.clear();
+    effects.plantCountById.clear();
 }
 
 // --- Smoke ---
 
 void spawnSmoke(const sf::Vector2f& position, const SmokeSettings& settings)
 {
-    makeRoom(smokeParticles, maxSmokeParticles);
+    makeRoom(effects.smokeParticles, maxSmokeParticles);
     if (skipOneIn(20))
         return;
-    SmokeParticle& p = smokeParticles.emplace_back();
+    SmokeParticle& p = effects.smokeParticles.emplace_back();
     p.position = position;
     p.rotation = randomRotation();
     p.velocity = settings.velocity * (0.8f + 0.4f * unit());
@@ -401,15 +393,16 @@ void spawnSmoke(const sf::Vector2f& position, const SmokeSettings& settings)
 void updateSmoke(float dt)
 {
     const sf::Vector2f w = wind();
-    for (size_t i = smokeParticles.size(); i-- > 0;) {
-        SmokeParticle& p = smokeParticles[i];
+    std::deque<SmokeParticle>& smoke = effects.smokeParticles;
+    for (size_t i = smoke.size(); i-- > 0;) {
+        SmokeParticle& p = smoke[i];
         p.position += (w * 1.2f + p.velocity) * 16.0f * dt;
         if (p.delay > 0 && --p.delay > 0)
             continue;
         p.life -= puffLifeLoss(p.fade, unit(), dt);
         const float side = puffSide(p.life, p.growth, p.baseSize.x);
         if (!(p.life > 1.0f) || !(side >= 1.0f)) {
-            smokeParticles.erase(smokeParticles.begin() + static_cast<std::ptrdiff_t>(i));
+            smoke.erase(smoke.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         p.colour.a = toByte(p.life * p.alphaScale);
@@ -421,17 +414,17 @@ void drawSmoke()
 {
     static kv::VertexArray triangles;
     static PuffTexture known;
-    drawPuffs(smokeParticles, triangles, *smokeTexture, known);
+    drawPuffs(effects.smokeParticles, triangles, *smokeTexture, known);
 }
 
 // --- Fire ---
 
 void spawnFire(const sf::Vector2f& position, const FireSettings& settings)
 {
-    makeRoom(fireParticles, maxFireParticles);
+    makeRoom(effects.fireParticles, maxFireParticles);
     if (skipOneIn(10))
         return;
-    FireParticle& p = fireParticles.emplace_back();
+    FireParticle& p = effects.fireParticles.emplace_back();
     p.layer = fireLayerForHeight(settings.height);
     p.position = position;
     p.rotation = randomRotation();
@@ -456,15 +449,16 @@ void updateFire(float dt)
 {
     const sf::Vector2f w = wind();
     const float scale = worldView.worldRenderScale;
-    for (size_t i = fireParticles.size(); i-- > 0;) {
-        FireParticle& p = fireParticles[i];
+    std::deque<FireParticle>& fire = effects.fireParticles;
+    for (size_t i = fire.size(); i-- > 0;) {
+        FireParticle& p = fire[i];
         p.position += w * (p.size.x * 0.08f) * 16.0f * dt;
         if (p.delay > 0 && --p.delay > 0)
             continue;
         p.life -= puffLifeLoss(p.fade, unit(), dt);
         const float side = puffSide(p.life, p.growth, p.baseSize.x);
         if (!(p.life > 1.0f) || !(side >= 1.0f)) {
-            fireParticles.erase(fireParticles.begin() + static_cast<std::ptrdiff_t>(i));
+            fire.erase(fire.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         p.colour.a = toByte(p.life * 0.75f);
@@ -478,11 +472,11 @@ void drawFire()
 {
     static kv::VertexArray triangles;
     static PuffTexture known;
-    drawPuffs(fireParticles, triangles, *fireTexture, known);
+    drawPuffs(effects.fireParticles, triangles, *fireTexture, known);
     const WorldView& view = worldView;
     // The light's size is in world-texture pixels already; the submit maps it onto the window.
     const sf::Vector2f toWindow(1.0f / kv::currentDrawScale.x, 1.0f / kv::currentDrawScale.y);
-    for (FireParticle& p : fireParticles)
+    for (FireParticle& p : effects.fireParticles)
         if (p.delay < 1)
             p.light.submit(p.layer, worldToTexture(p.position, view.scroll, view.worldRenderScale), 0.0f, toWindow);
 }
@@ -504,8 +498,8 @@ void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings)
                                 .alphaScale = d.alphaScale});
     if (!route.made)
         return;
-    makeRoom(debrisParticles, maxDebrisParticles);
-    DebrisParticle& p = debrisParticles.emplace_back();
+    makeRoom(effects.debrisParticles, maxDebrisParticles);
+    DebrisParticle& p = effects.debrisParticles.emplace_back();
     p.position = position;
     p.rotation = randomRotation();
     p.velocity = d.velocity * (0.8f + 0.4f * unit());
@@ -520,8 +514,9 @@ void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings)
 
 void updateDebris(float dt)
 {
-    for (size_t i = debrisParticles.size(); i-- > 0;) {
-        DebrisParticle& p = debrisParticles[i];
+    std::deque<DebrisParticle>& debris = effects.debrisParticles;
+    for (size_t i = debris.size(); i-- > 0;) {
+        DebrisParticle& p = debris[i];
         p.position += p.velocity * 16.0f * dt;
         if (p.delay > 0 && --p.delay > 0)
             continue;
@@ -529,7 +524,7 @@ void updateDebris(float dt)
         const float side = p.size.x + p.growthRate * dt;
         // Written so that a NaN life or side removes the debris too.
         if (!(p.life > 1.0f) || !(side >= 1.0f)) {
-            debrisParticles.erase(debrisParticles.begin() + static_cast<std::ptrdiff_t>(i));
+            debris.erase(debris.begin() + static_cast<std::ptrdiff_t>(i));
             continue;
         }
         p.colour.a = toByte(p.life * p.alphaScale);
@@ -541,7 +536,7 @@ void drawDebris()
 {
     static kv::VertexArray triangles, light;
     static PuffTexture known;
-    drawPuffs(debrisParticles, triangles, *pulseTexture, known);
+    drawPuffs(effects.debrisParticles, triangles, *pulseTexture, known);
     const size_t count = triangles.vertices.getVertexCount();
     if (count == 0)
         return;
@@ -568,10 +563,10 @@ void spawnWildlife(const sf::Vector2f& position, uint32_t definitionId)
     const WildlifeDefinition* d = findWildlife(definitionId);
     if (!d || d->frames.empty())
         return;
-    makeRoom(wildlifeParticles, maxWildlifeParticles);
+    makeRoom(effects.wildlifeParticles, maxWildlifeParticles);
     if (skipOneIn(20))
         return;
-    WildlifeParticle& p = wildlifeParticles.emplace_back();
+    WildlifeParticle& p = effects.wildlifeParticles.emplace_back();
     p.definition = d;
     p.id = definitionId;
     const sf::Vector2f size = seededEffectSize(d->frames[0].rect, d->minScale, d->maxScale, d->uniformScale,
@@ -588,7 +583,7 @@ void spawnWildlife(const sf::Vector2f& position, uint32_t definitionId)
 
 void updateWildlife(float dt)
 {
-    zeroCounts(wildlifeCountById);
+    zeroCounts(effects.wildlifeCountById);
     const WorldView& view = worldView;
     const sf::FloatRect visible = visibleWorldRect(view.scroll, view.pixelSize, view.worldRenderScale);
     const sf::FloatRect near(visible.left - 100.0f, visible.top - 100.0f, visible.width + 200.0f,
@@ -598,10 +593,11 @@ void updateWildlife(float dt)
     const float now = programSeconds();
     const bool ticked = kv::pollerTicked;
     const float tick = kv::pollerTickSeconds;
-    for (size_t i = wildlifeParticles.size(); i-- > 0;) {
-        WildlifeParticle& p = wildlifeParticles[i];
+    std::deque<WildlifeParticle>& wildlife = effects.wildlifeParticles;
+    for (size_t i = wildlife.size(); i-- > 0;) {
+        WildlifeParticle& p = wildlife[i];
         const WildlifeDefinition& d = *p.definition;
-        ++wildlifeCountById[p.id];
+        ++effects.wildlifeCountById[p.id];
         advanceEffectFrame(p.frame, p.frameTime, d.frames, now);
         if (ticked) {
             p.offscreenTime = near.contains(p.position) ? 0.0f : p.offscreenTime + tick;
@@ -625,7 +621,7 @@ void updateWildlife(float dt)
             p.lifetime = 0.0f;
         p.lifetime -= dt;
         if (p.lifetime < 0.0f)
-            wildlifeParticles.erase(wildlifeParticles.begin() + static_cast<std::ptrdiff_t>(i));
+            wildlife.erase(wildlife.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
 
@@ -639,7 +635,7 @@ void drawWildlife(bool airPass, bool shadowPass)
         return;
     emptyQuads(quads);
     const sf::Vector2f offset = shadowPass ? sf::Vector2f(10.0f, 10.0f) : sf::Vector2f(0.0f, 0.0f);
-    for (const WildlifeParticle& p : wildlifeParticles) {
+    for (const WildlifeParticle& p : effects.wildlifeParticles) {
         const WildlifeDefinition& d = *p.definition;
         if ((d.medium == ParticleMedium::air) != airPass || (shadowPass && !d.castShadow))
             continue;
@@ -664,7 +660,7 @@ void drawWildlife(bool airPass, bool shadowPass)
 
 void spawnPlant(const sf::Vector2f& position, uint32_t definitionId)
 {
-    if (plantParticles.size() >= maxPlantParticles)
+    if (effects.plantParticles.size() >= maxPlantParticles)
         return;
     const sf::Vector2f& world = program.loadedMap.mapWorldSize;
     if (!(position.x >= 0.0f && position.x < world.x && position.y >= 0.0f && position.y < world.y))
@@ -674,7 +670,7 @@ void spawnPlant(const sf::Vector2f& position, uint32_t definitionId)
         return;
     const uint32_t seed = effectSizeSeed(position.x, definitionId);
     const sf::Vector2f size = seededEffectSize(d->frames[0].rect, d->minScale, d->maxScale, d->uniformScale, seed);
-    PlantParticle& p = plantParticles.emplace_back();
+    PlantParticle& p = effects.plantParticles.emplace_back();
     p.definition = d;
     p.id = definitionId;
     p.width = size.x;
@@ -690,11 +686,11 @@ void spawnPlant(const sf::Vector2f& position, uint32_t definitionId)
 
 void updatePlants(float dt)
 {
-    zeroCounts(plantCountById);
+    zeroCounts(effects.plantCountById);
     const float now = programSeconds();
-    for (PlantParticle& p : plantParticles) {
+    for (PlantParticle& p : effects.plantParticles) {
         const PlantDefinition& d = *p.definition;
-        ++plantCountById[p.id];
+        ++effects.plantCountById[p.id];
         advanceEffectFrame(p.frame, p.frameTime, d.frames, now);
         p.fade = p.fadingOut ? std::max(0.0f, p.fade - 2.0f * dt) : std::min(1.0f, p.fade + 2.0f * dt);
         p.colour.a = toByte(p.fade * d.alpha * 255.0f);
@@ -722,7 +718,7 @@ void drawPlants(float dt, bool underwaterPass, const sf::Vector2f* scroll, float
                              static_cast<float>(view.pixelSize.y) / view.worldRenderScale);
     const sf::FloatRect visible(view.scroll.x - 2.0f, view.scroll.y - 2.0f, shown.x + 4.0f, shown.y + 4.0f);
     const float k = program.gameSettings.plantsWind ? plantSwayStrength(program.loadedMap.windSpeed) : 0.0f;
-    for (PlantParticle& p : plantParticles) {
+    for (PlantParticle& p : effects.plantParticles) {
         const PlantDefinition& d = *p.definition;
         if (!(p.fade > 0.0f) || d.underwater != underwaterPass)
             continue;

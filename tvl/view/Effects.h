@@ -1,16 +1,19 @@
 #pragma once
 // Effect instances: smoke, fire, debris, wildlife and plants. Each family is one program-wide
 // list with a cap, a spawn, a per-frame update and a draw that batches the whole family into
-// one vertex array. Positions are world pixels; a wind unit is 16 pixels.
+// one vertex array. Positions are world pixels; a wind unit is 16 pixels. The lists, with the
+// ambience's state, are the one record effects.
 #include "graphics/Lights.h"
 #include "graphics/RenderLayers.h"
 #include "sim/GameEvents.h"
+#include "view/Ambience.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <list>
 #include <unordered_map>
@@ -99,19 +102,27 @@ struct PlantParticle {
     bool swayLeftEdge = false;
 };
 
-// Oldest first. The capped families evict their first element to make room.
-extern std::deque<SmokeParticle> smokeParticles;
-extern std::deque<FireParticle> fireParticles;
-extern std::deque<DebrisParticle> debrisParticles;
-extern std::deque<WildlifeParticle> wildlifeParticles;
-// Plants are never evicted; the ambience marks them fadingOut and erases the faded ones.
-extern std::list<PlantParticle> plantParticles;
-// Definition id -> live instances, recounted by updateWildlife / updatePlants every frame (an id
-// once counted stays, at 0 when none is left; clearEffects empties them).
-extern std::unordered_map<uint32_t, int> wildlifeCountById;
-extern std::unordered_map<uint32_t, int> plantCountById;
+// The effects' program-wide state, emptied in place by clearEffects at the end of a game.
+struct Effects {
+    // Oldest first. The capped families evict their first element to make room.
+    std::deque<SmokeParticle> smokeParticles;
+    std::deque<FireParticle> fireParticles;
+    std::deque<DebrisParticle> debrisParticles;
+    std::deque<WildlifeParticle> wildlifeParticles;
+    // Plants are never evicted; the ambience marks them fadingOut and erases the faded ones.
+    std::list<PlantParticle> plantParticles;
+    // Definition id -> live instances, recounted by updateWildlife / updatePlants every frame
+    // (an id once counted stays, at 0 when none is left; clearEffects empties them).
+    std::unordered_map<uint32_t, int> wildlifeCountById;
+    std::unordered_map<uint32_t, int> plantCountById;
+    bool plantListReady = false;
+    // The skip chances' source (one smoke request in 20, one fire in 10, one creature in 20
+    // makes nothing): std::rand unless a test puts its own in.
+    int (*effectRandom)() = std::rand;
+    AmbienceState ambience; // Ambience.h
+};
+extern Effects effects;
 
-extern bool plantListReady;
 // Empties the plant list.
 void clearPlants();
 
@@ -175,10 +186,6 @@ void updateWildlife(float dt);
 void updatePlants(float dt);
 // Empties every effect list (smoke, fire, debris, wildlife, plants) at the end of a game.
 void clearEffects();
-
-// The skip chances' source (one smoke request in 20, one fire in 10, one creature in 20 makes
-// nothing): std::rand unless a test puts its own in.
-extern int (*effectRandom)();
 
 // --- Plain rules (no GL) ---
 

@@ -241,7 +241,7 @@ TEST_F(GameTest, TickCallbackLeavesASinglePlayerGameAlone)
 TEST_F(GameTest, TheStepsSmokeIsMadeInItsFrameAndAgesFromTheNext)
 {
     ASSERT_TRUE(createPhysicsWorld(1600.0f, 1600.0f));
-    effectRandom = [] { return 1; };
+    effects.effectRandom = [] { return 1; };
     auto ai = std::make_shared<Player>();
     ai->isComputer = true;
     ai->x = ai->y = 800.0f;
@@ -249,14 +249,14 @@ TEST_F(GameTest, TheStepsSmokeIsMadeInItsFrameAndAgesFromTheNext)
     game.players.push_back(ai);
     simulateGameFrame(0.016f);
     EXPECT_TRUE(game.events.empty());
-    ASSERT_EQ(smokeParticles.size(), 1u);
-    EXPECT_EQ(smokeParticles[0].delay, 1);
+    ASSERT_EQ(effects.smokeParticles.size(), 1u);
+    EXPECT_EQ(effects.smokeParticles[0].delay, 1);
     simulateGameFrame(0.016f);
-    ASSERT_EQ(smokeParticles.size(), 2u);
-    EXPECT_EQ(smokeParticles[0].delay, 0);
-    EXPECT_EQ(smokeParticles[1].delay, 1);
+    ASSERT_EQ(effects.smokeParticles.size(), 2u);
+    EXPECT_EQ(effects.smokeParticles[0].delay, 0);
+    EXPECT_EQ(effects.smokeParticles[1].delay, 1);
     clearEffects();
-    effectRandom = std::rand;
+    effects.effectRandom = std::rand;
     destroyPhysicsWorld();
 }
 

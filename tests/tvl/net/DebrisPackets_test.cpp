@@ -71,7 +71,7 @@ TEST_F(DebrisPacketsTest, AClientAsksTheServerAndMakesNothingItself)
 {
     joinAs(4);
     spawn(true);
-    EXPECT_TRUE(debrisParticles.empty());
+    EXPECT_TRUE(effects.debrisParticles.empty());
     sendEvents();
     std::vector<SentPacket> sent = takeSent();
     ASSERT_EQ(sent.size(), 1u);
@@ -82,9 +82,9 @@ TEST_F(DebrisPacketsTest, AClientAsksTheServerAndMakesNothingItself)
     // The server's answer is made here and not told again.
     arrive(burstPacket(PacketType::Debris, 400.0f, 800.0f), 2000);
     clientReceive();
-    ASSERT_EQ(debrisParticles.size(), 1u);
-    EXPECT_EQ(debrisParticles[0].position, position);
-    EXPECT_EQ(debrisParticles[0].growthRate, 800.0f);
+    ASSERT_EQ(effects.debrisParticles.size(), 1u);
+    EXPECT_EQ(effects.debrisParticles[0].position, position);
+    EXPECT_EQ(effects.debrisParticles[0].growthRate, 800.0f);
     sendEvents();
     EXPECT_TRUE(takeSent().empty());
 }
@@ -93,7 +93,7 @@ TEST_F(DebrisPacketsTest, AServerMakesWhatItAndItsClientsAskForAndTellsEveryClie
 {
     hostWith(2);
     spawn(true);
-    ASSERT_EQ(debrisParticles.size(), 1u);
+    ASSERT_EQ(effects.debrisParticles.size(), 1u);
     sendEvents();
     std::vector<SentPacket> sent = takeSent();
     ASSERT_EQ(sent.size(), 2u);
@@ -109,7 +109,7 @@ TEST_F(DebrisPacketsTest, AServerMakesWhatItAndItsClientsAskForAndTellsEveryClie
     arrive(burstPacket(PacketType::DebrisRequest, 0.0f, 800.0f), 2002);
     arrive(burstPacket(PacketType::DebrisRequest, 400.0f, std::numeric_limits<float>::quiet_NaN()), 2002);
     serverReceive();
-    EXPECT_EQ(debrisParticles.size(), 2u);
+    EXPECT_EQ(effects.debrisParticles.size(), 2u);
     sendEvents();
     sent = takeSent();
     ASSERT_EQ(sent.size(), 2u);
@@ -124,7 +124,7 @@ TEST_F(DebrisPacketsTest, OnlyRelayedBurstsOfANetworkGameGoOut)
     game.gameType = SinglePlayerGame;
     program.netRole = NoNetRole;
     spawn(true);
-    EXPECT_EQ(debrisParticles.size(), 2u);
+    EXPECT_EQ(effects.debrisParticles.size(), 2u);
     sendEvents();
     EXPECT_TRUE(takeSent().empty());
 }

@@ -413,18 +413,18 @@ TEST(AmbienceGame, TheAmbientSettingOffLeavesTheLevelsAtMinusOne)
         initAmbience();
         for (int tick = 0; tick < 3; ++tick)
             updateAmbience();
-        const AmbienceLevels& l = ambienceLevels;
+        const AmbienceLevels& l = effects.ambience.ambienceLevels;
         const float levels[] = {l.meadow, l.forest, l.jungle, l.city, l.water, l.shore, l.underwater, l.rain, l.wind};
         for (float level : levels)
             EXPECT_EQ(level == -1.0f, !ambient);
         if (!ambient) {
-            EXPECT_TRUE(wildlifeParticles.empty());
-            EXPECT_TRUE(plantParticles.empty());
+            EXPECT_TRUE(effects.wildlifeParticles.empty());
+            EXPECT_TRUE(effects.plantParticles.empty());
             AmbienceSounds every;
             every.meadow = every.forest = every.water = every.shore = every.rain = 1;
             every.wind = {1, 1, 1, 1, 1};
             std::array<AmbientVoice, ambientChannelCount> voices;
-            EXPECT_EQ(ambientLoopVoices(ambienceLevels, every, 1.0f, voices), 0);
+            EXPECT_EQ(ambientLoopVoices(effects.ambience.ambienceLevels, every, 1.0f, voices), 0);
         }
     }
     clearEffects();

@@ -70,11 +70,11 @@ Particle puffAt42()
 
 TEST_F(EffectsDisplay, PuffsAreDrawnAtTheirPlaceRelativeToTheScrollAndScaled)
 {
-    tvl::smokeParticles.push_back(puffAt42<tvl::SmokeParticle>());
+    tvl::effects.smokeParticles.push_back(puffAt42<tvl::SmokeParticle>());
     tvl::SmokeParticle waiting = puffAt42<tvl::SmokeParticle>();
     waiting.position = {20.0f, 20.0f};
     waiting.delay = 1; // not updated yet: not drawn
-    tvl::smokeParticles.push_back(waiting);
+    tvl::effects.smokeParticles.push_back(waiting);
     const sf::Image image = drawInto([] { tvl::drawSmoke(); });
     for (unsigned at : {57u, 64u, 71u})
         EXPECT_EQ(image.getPixel(at, 64), sf::Color::White) << at;
@@ -85,15 +85,15 @@ TEST_F(EffectsDisplay, PuffsAreDrawnAtTheirPlaceRelativeToTheScrollAndScaled)
 
 TEST_F(EffectsDisplay, FireQueuesItsLightAndDebrisLightsTheDarkInWindowPixels)
 {
-    tvl::effectRandom = [] { return 1; };
+    tvl::effects.effectRandom = [] { return 1; };
     tvl::spawnFire({42.0f, 42.0f}, {.height = 12.0f, .size = {8.0f, 8.0f}});
     tvl::updateFire(0.0f);
-    tvl::debrisParticles.push_back(puffAt42<tvl::DebrisParticle>());
+    tvl::effects.debrisParticles.push_back(puffAt42<tvl::DebrisParticle>());
     const sf::Image image = drawInto([] {
         tvl::drawFire();
         tvl::drawDebris();
     });
-    tvl::effectRandom = std::rand;
+    tvl::effects.effectRandom = std::rand;
     EXPECT_NE(image.getPixel(64, 64), background);
 
     ASSERT_EQ(kv::queuedLights(kv::layerAir).size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(EffectsDisplay, PuffsCutToWhatCanShowLookAsTheirWholeQuads)
     } puffs[] = {{{30, 30}, 50, 0.3f, 12}, {{45, 40}, 6, 1.1f, 40}, {{40, 52}, 30, 2.0f, 255},
                  {{55, 30}, 18, 0.0f, 3}, {{35, 60}, 60, 0.8f, 90}};
     for (const auto& p : puffs) {
-        tvl::SmokeParticle& puff = tvl::smokeParticles.emplace_back(puffAt42<tvl::SmokeParticle>());
+        tvl::SmokeParticle& puff = tvl::effects.smokeParticles.emplace_back(puffAt42<tvl::SmokeParticle>());
         puff.position = p.at;
         puff.size = {p.side, p.side};
         puff.rotation = p.rotation;

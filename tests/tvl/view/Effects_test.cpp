@@ -42,7 +42,7 @@ protected:
         gametest::resetSimState();
         clearEffects();
         clearParticleDefinitions();
-        effectRandom = neverSkip;
+        effects.effectRandom = neverSkip;
         program.loadedMap.mapNoiseSeed = 1234;
         program.loadedMap.windSpeed = 0.0f;
         savedView = worldView.scroll;
@@ -73,7 +73,7 @@ protected:
     {
         clearEffects();
         clearParticleDefinitions();
-        effectRandom = std::rand;
+        effects.effectRandom = std::rand;
         worldView.scroll = savedView;
         worldView.pixelSize = {0, 0};
         kv::pollerTicked = false;
@@ -112,26 +112,27 @@ TEST_F(EffectsTest, CappedFamiliesEvictTheOldestAndSkipOnlyWhereTheyMay)
         bool skips;
     };
     const Family families[] = {
-        {"smoke", maxSmokeParticles, smokeAt, [] { return smokeParticles.size(); },
-         [] { return smokeParticles.front().position.x; }, true},
+        {"smoke", maxSmokeParticles, smokeAt, [] { return effects.smokeParticles.size(); },
+         [] { return effects.smokeParticles.front().position.x; }, true},
         {"fire", maxFireParticles,
          [](float x) { spawnFire({x, 0.0f}, {.size = {16.0f, 16.0f}}); },
-         [] { return fireParticles.size(); }, [] { return fireParticles.front().position.x; }, true},
-        {"debris", maxDebrisParticles, [](float x) { debrisAt(x); }, [] { return debrisParticles.size(); },
-         [] { return debrisParticles.front().position.x; }, false},
+         [] { return effects.fireParticles.size(); }, [] { return effects.fireParticles.front().position.x; }, true},
+        {"debris", maxDebrisParticles, [](float x) { debrisAt(x); }, [] { return effects.debrisParticles.size(); },
+         [] { return effects.debrisParticles.front().position.x; }, false},
         {"wildlife", maxWildlifeParticles,
          [](float x) { spawnWildlife({x, 0.0f}, birdId); },
-         [] { return wildlifeParticles.size(); }, [] { return wildlifeParticles.front().position.x; }, true},
+         [] { return effects.wildlifeParticles.size(); },
+         [] { return effects.wildlifeParticles.front().position.x; }, true},
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.name);
-        effectRandom = neverSkip;
+        effects.effectRandom = neverSkip;
         for (size_t i = 0; i < f.cap + 5; ++i)
             f.spawn(static_cast<float>(i));
         EXPECT_EQ(f.size(), f.cap);
         EXPECT_EQ(f.oldestX(), 5.0f);
         // A skipped request has made room all the same.
-        effectRandom = alwaysSkip;
+        effects.effectRandom = alwaysSkip;
         f.spawn(-1.0f);
         EXPECT_EQ(f.size(), f.skips ? f.cap - 1 : f.cap);
         EXPECT_EQ(f.oldestX(), 6.0f);
@@ -151,8 +152,8 @@ TEST_F(EffectsTest, FireLightsTheLayerOfItsHeight)
         EXPECT_EQ(fireLayerForHeight(c.height), c.layer);
     }
     spawnFire({5.0f, 5.0f}, {.height = 2.0f, .size = {16.0f, 16.0f}});
-    ASSERT_EQ(fireParticles.size(), 1u);
-    const FireParticle& fire = fireParticles[0];
+    ASSERT_EQ(effects.fireParticles.size(), 1u);
+    const FireParticle& fire = effects.fireParticles[0];
     EXPECT_EQ(fire.layer, kv::layerGroundHigh);
     EXPECT_TRUE(fire.light.enabled);
     EXPECT_EQ(fire.light.colour, fire.colour);
@@ -169,26 +170,26 @@ TEST_F(EffectsTest, SmokeAgesBySecondsNotByFrames)
         smokeAt(0.0f);
         const float dt = 1.0f / static_cast<float>(framesPerSecond);
         updateSmoke(dt);
-        ASSERT_EQ(smokeParticles.size(), 1u);
-        const float start = smokeParticles[0].life;
+        ASSERT_EQ(effects.smokeParticles.size(), 1u);
+        const float start = effects.smokeParticles[0].life;
         for (int i = 0; i < framesPerSecond; ++i)
             updateSmoke(dt);
-        ASSERT_EQ(smokeParticles.size(), 1u);
+        ASSERT_EQ(effects.smokeParticles.size(), 1u);
         // fade 1 becomes 0.8 .. 1.2, and a second takes (1 + u) x fade x 30 of it.
-        const float lost = start - smokeParticles[0].life;
+        const float lost = start - effects.smokeParticles[0].life;
         EXPECT_GE(lost, 24.0f);
         EXPECT_LT(lost, 72.0f);
-        EXPECT_EQ(smokeParticles[0].colour.a, static_cast<uint8_t>(smokeParticles[0].life * 0.25f));
+        EXPECT_EQ(effects.smokeParticles[0].colour.a, static_cast<uint8_t>(effects.smokeParticles[0].life * 0.25f));
     }
 }
 
 TEST_F(EffectsTest, DebrisGrowsFadesAndGoesAtItsMaximum)
 {
     debrisAt(0.0f);
-    ASSERT_EQ(debrisParticles.size(), 1u);
-    EXPECT_EQ(debrisParticles[0].delay, 1); // not drawn before its first update
+    ASSERT_EQ(effects.debrisParticles.size(), 1u);
+    EXPECT_EQ(effects.debrisParticles[0].delay, 1); // not drawn before its first update
     updateDebris(0.1f);
-    const DebrisParticle& d = debrisParticles[0];
+    const DebrisParticle& d = effects.debrisParticles[0];
     EXPECT_EQ(d.delay, 0);
     EXPECT_GE(d.position.x, 0.8f * 1.6f); // 0.8 .. 1.2 of 1 unit a second, 16 px a unit
     EXPECT_LT(d.position.x, 1.2f * 1.6f);
@@ -199,10 +200,10 @@ TEST_F(EffectsTest, DebrisGrowsFadesAndGoesAtItsMaximum)
     // 164, 244, 324, 404: the last is past 400 and ends it.
     for (int i = 0; i < 3; ++i)
         updateDebris(0.1f);
-    ASSERT_EQ(debrisParticles.size(), 1u);
+    ASSERT_EQ(effects.debrisParticles.size(), 1u);
     updateDebris(0.1f);
     updateDebris(0.1f);
-    EXPECT_TRUE(debrisParticles.empty());
+    EXPECT_TRUE(effects.debrisParticles.empty());
 }
 
 TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
@@ -233,7 +234,7 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
                                  .growthRate = c.growthRate,
                                  .alphaScale = c.alphaScale,
                                  .relay = true});
-        EXPECT_TRUE(debrisParticles.empty());
+        EXPECT_TRUE(effects.debrisParticles.empty());
         EXPECT_TRUE(game.events.empty());
     }
 
@@ -244,9 +245,9 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
     DebrisParticle notANumber = zero;
     notANumber.size = {nan, nan};
     notANumber.maxSize = {400, 400};
-    debrisParticles = {zero, notANumber};
+    effects.debrisParticles = {zero, notANumber};
     updateDebris(0.016f);
-    EXPECT_TRUE(debrisParticles.empty());
+    EXPECT_TRUE(effects.debrisParticles.empty());
 }
 
 TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
@@ -270,7 +271,7 @@ TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
         game.gameType = c.gameType;
         program.netRole = c.role;
         debrisAt(7.0f, c.relay);
-        EXPECT_EQ(debrisParticles.size(), c.made);
+        EXPECT_EQ(effects.debrisParticles.size(), c.made);
         ASSERT_EQ(game.events.size(), c.events);
         if (c.events == 1) {
             const GameEvent& e = game.events[0];
@@ -316,8 +317,8 @@ TEST_F(EffectsTest, TheRulesSmokeAndDebrisEventsBecomeTheirParticlesFromTheIndex
     events.push_back(burst);
 
     spawnEventEffects(events, 1);
-    ASSERT_EQ(smokeParticles.size(), 1u);
-    const SmokeParticle& puff = smokeParticles[0];
+    ASSERT_EQ(effects.smokeParticles.size(), 1u);
+    const SmokeParticle& puff = effects.smokeParticles[0];
     EXPECT_EQ(puff.position, sf::Vector2f(2.0f, 3.0f));
     EXPECT_EQ(puff.baseSize, sf::Vector2f(8.0f, 8.0f));
     EXPECT_EQ(puff.colour, sf::Color(1, 2, 3, 4));
@@ -327,8 +328,8 @@ TEST_F(EffectsTest, TheRulesSmokeAndDebrisEventsBecomeTheirParticlesFromTheIndex
     EXPECT_LT(puff.growth, 1.3f * 0.3f);
     EXPECT_GE(puff.fade, 0.8f * 2.0f);
     EXPECT_EQ(puff.alphaScale, 0.25f);
-    ASSERT_EQ(debrisParticles.size(), 1u);
-    const DebrisParticle& d = debrisParticles[0];
+    ASSERT_EQ(effects.debrisParticles.size(), 1u);
+    const DebrisParticle& d = effects.debrisParticles[0];
     EXPECT_EQ(d.position, sf::Vector2f(5.0f, 6.0f));
     EXPECT_EQ(d.maxSize, sf::Vector2f(400.0f, 400.0f));
     EXPECT_EQ(d.colour, sf::Color(250, 75, 25, 255));
@@ -343,11 +344,11 @@ TEST_F(EffectsTest, WildlifeSizeFollowsThePlaceAndItsHeadingDoesNot)
     spawnWildlife(a, birdId);
     spawnWildlife(b, birdId);
     spawnWildlife(elsewhere, birdId);
-    ASSERT_EQ(wildlifeParticles.size(), 3u);
-    const WildlifeParticle &first = wildlifeParticles[0], &second = wildlifeParticles[1];
+    ASSERT_EQ(effects.wildlifeParticles.size(), 3u);
+    const WildlifeParticle &first = effects.wildlifeParticles[0], &second = effects.wildlifeParticles[1];
     EXPECT_EQ(first.width, second.width);
     EXPECT_EQ(first.height, second.height);
-    EXPECT_NE(first.width, wildlifeParticles[2].width);
+    EXPECT_NE(first.width, effects.wildlifeParticles[2].width);
     EXPECT_GE(first.width, 20.0f);
     EXPECT_LT(first.width, 60.0f);
     EXPECT_EQ(sf::Vector2f(first.width, first.height), seededEffectSize(sf::IntRect(0, 0, 20, 10), 1.0f, 3.0f,
@@ -360,12 +361,12 @@ TEST_F(EffectsTest, WildlifeSizeFollowsThePlaceAndItsHeadingDoesNot)
     bool differs = false;
     for (int i = 0; i < 8; ++i) {
         spawnWildlife(a, birdId);
-        differs = differs || wildlifeParticles.back().angle != first.angle;
+        differs = differs || effects.wildlifeParticles.back().angle != first.angle;
     }
     EXPECT_TRUE(differs);
     // Unknown definitions make nothing.
     spawnWildlife(a, grassId);
-    EXPECT_EQ(wildlifeParticles.size(), 11u);
+    EXPECT_EQ(effects.wildlifeParticles.size(), 11u);
     updateWildlife(0.0f);
     EXPECT_EQ(wildlifeCount(birdId), 11);
     EXPECT_EQ(wildlifeCount(grassId), 0);
@@ -377,23 +378,23 @@ TEST_F(EffectsTest, WildlifeFarAwayFadesOutAndOffScreenGoes)
     for (const sf::Vector2f& at : {far, near, inView})
         spawnWildlife(at, birdId);
     updateWildlife(0.01f);
-    ASSERT_EQ(wildlifeParticles.size(), 3u);
-    EXPECT_LE(wildlifeParticles[0].lifetime, 1.0f);
-    EXPECT_NEAR(wildlifeParticles[1].lifetime, 9.99f, 1e-4f);
-    EXPECT_GT(wildlifeParticles[0].fade, 0.0f); // still fading in this frame
+    ASSERT_EQ(effects.wildlifeParticles.size(), 3u);
+    EXPECT_LE(effects.wildlifeParticles[0].lifetime, 1.0f);
+    EXPECT_NEAR(effects.wildlifeParticles[1].lifetime, 9.99f, 1e-4f);
+    EXPECT_GT(effects.wildlifeParticles[0].fade, 0.0f); // still fading in this frame
 
     // 3 s of input ticks off screen and the near one goes; the one in view stays.
     kv::pollerTicked = true;
     kv::pollerTickSeconds = 1.0f / 30.0f;
     for (int i = 0; i < 89; ++i)
         updateWildlife(kv::pollerTickSeconds);
-    ASSERT_EQ(wildlifeParticles.size(), 2u);
-    EXPECT_EQ(wildlifeParticles[0].position, near);
+    ASSERT_EQ(effects.wildlifeParticles.size(), 2u);
+    EXPECT_EQ(effects.wildlifeParticles[0].position, near);
     updateWildlife(kv::pollerTickSeconds);
     updateWildlife(kv::pollerTickSeconds);
-    ASSERT_EQ(wildlifeParticles.size(), 1u);
-    EXPECT_EQ(wildlifeParticles[0].position, inView);
-    EXPECT_EQ(wildlifeParticles[0].offscreenTime, 0.0f);
+    ASSERT_EQ(effects.wildlifeParticles.size(), 1u);
+    EXPECT_EQ(effects.wildlifeParticles[0].position, inView);
+    EXPECT_EQ(effects.wildlifeParticles[0].offscreenTime, 0.0f);
 }
 
 TEST_F(EffectsTest, FramesAdvanceByTheirDuration)
@@ -429,11 +430,11 @@ TEST_F(EffectsTest, PlantsArePlacedOnTheMapAndFadeInAndOut)
         spawnPlant(outside, grassId);
     const sf::Vector2f top(5.0f, 0.0f);
     spawnPlant(top, birdId); // a creature is no plant
-    EXPECT_TRUE(plantParticles.empty());
+    EXPECT_TRUE(effects.plantParticles.empty());
 
     spawnPlant(top, grassId);
-    ASSERT_EQ(plantParticles.size(), 1u);
-    PlantParticle& plant = plantParticles.front();
+    ASSERT_EQ(effects.plantParticles.size(), 1u);
+    PlantParticle& plant = effects.plantParticles.front();
     EXPECT_EQ(plant.height, 12.0f);
     EXPECT_EQ(plant.position, sf::Vector2f(5.0f, -6.0f));
     EXPECT_EQ(plant.fade, 0.0f);
@@ -447,12 +448,12 @@ TEST_F(EffectsTest, PlantsArePlacedOnTheMapAndFadeInAndOut)
     plant.fadingOut = true;
     updatePlants(0.25f);
     EXPECT_FLOAT_EQ(plant.fade, 0.5f);
-    EXPECT_EQ(plantCountById[grassId], 1);
+    EXPECT_EQ(effects.plantCountById[grassId], 1);
 
     // Full: the next is refused, however good its place.
-    plantParticles.resize(maxPlantParticles);
+    effects.plantParticles.resize(maxPlantParticles);
     spawnPlant(top, grassId);
-    EXPECT_EQ(plantParticles.size(), maxPlantParticles);
+    EXPECT_EQ(effects.plantParticles.size(), maxPlantParticles);
 }
 
 TEST_F(EffectsTest, PlantsSwayWithTheWindUpToFullStrength)
