@@ -112,9 +112,10 @@ int main(int argc, char** argv)
         return 1;
     if (!tvl::loadTileset("Base\\Tiles\\Tileset.png") || !tvl::loadMap("Bench.map"))
         return 1;
-    for (sf::Texture* texture : {&*tvl::waterTexture, &*tvl::acidTexture}) {
+    sf::Texture* const water = &*tvl::gameTextures.waterTexture;
+    for (sf::Texture* texture : {water, &*tvl::gameTextures.acidTexture}) {
         sf::Image image;
-        image.create(512, 512, texture == &*tvl::waterTexture ? sf::Color(30, 80, 200) : sf::Color(60, 220, 40));
+        image.create(512, 512, texture == water ? sf::Color(30, 80, 200) : sf::Color(60, 220, 40));
         texture->loadFromImage(image);
         texture->setRepeated(true);
         texture->setSmooth(true);

@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ini.loadFromText(std::string(reinterpret_cast<const char*>(data), size));
     tvl::clearParticleDefinitions();
     tvl::readParticleDefinition(ini, "Fuzz.ini");
-    for (const tvl::WildlifeDefinition& d : tvl::wildlifeDefinitions) {
+    for (const tvl::WildlifeDefinition& d : tvl::particleDefinitions.wildlifeDefinitions) {
         checkFrames(d);
         if (d.lights.size() > tvl::maxParticleLights || !ordered(d.minSpeed, d.maxSpeed) || d.maxSpeed > 2000 ||
             !ordered(d.minLifetime, d.maxLifetime) || !(d.randomAngleChance >= 0 && d.randomAngleChance <= 1) ||
             !(d.windInfluence >= 0 && d.windInfluence <= 1))
             std::abort();
     }
-    for (const tvl::PlantDefinition& d : tvl::plantDefinitions)
+    for (const tvl::PlantDefinition& d : tvl::particleDefinitions.plantDefinitions)
         checkFrames(d);
     return 0;
 }

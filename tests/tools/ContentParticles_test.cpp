@@ -80,13 +80,13 @@ TEST_F(ContentParticles, EveryKindLoadsWithFramesInsideItsAtlas)
     const std::vector<std::string> plants = plantFiles();
     ASSERT_EQ(plants.size(), 46u);
     EXPECT_EQ(loaded, 56);
-    EXPECT_EQ(tvl::wildlifeDefinitions.size(), 10u);
-    EXPECT_EQ(tvl::plantDefinitions.size(), 46u);
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions.size(), 10u);
+    EXPECT_EQ(tvl::particleDefinitions.plantDefinitions.size(), 46u);
 
     for (const char* file : kWildlifeFiles) {
-        auto found = tvl::wildlifeDefinitionIndex.find(kv::hashName(file));
-        ASSERT_NE(found, tvl::wildlifeDefinitionIndex.end()) << file;
-        const tvl::WildlifeDefinition& d = tvl::wildlifeDefinitions[size_t(found->second)];
+        auto found = tvl::particleDefinitions.wildlifeDefinitionIndex.find(kv::hashName(file));
+        ASSERT_NE(found, tvl::particleDefinitions.wildlifeDefinitionIndex.end()) << file;
+        const tvl::WildlifeDefinition& d = tvl::particleDefinitions.wildlifeDefinitions[size_t(found->second)];
         EXPECT_GT(d.maxSpeed, 0) << file;
         EXPECT_GT(d.minLifetime, 0) << file;
         EXPECT_GE(d.frames.size(), 2u) << file << " has no animation";
@@ -102,9 +102,9 @@ TEST_F(ContentParticles, EveryKindLoadsWithFramesInsideItsAtlas)
         EXPECT_EQ(d.lights.size(), name.find("Firefly") != std::string::npos ? 1u : 0u) << file;
     }
     for (const std::string& file : plants) {
-        auto found = tvl::plantDefinitionIndex.find(kv::hashName(file));
-        ASSERT_NE(found, tvl::plantDefinitionIndex.end()) << file;
-        const tvl::PlantDefinition& d = tvl::plantDefinitions[size_t(found->second)];
+        auto found = tvl::particleDefinitions.plantDefinitionIndex.find(kv::hashName(file));
+        ASSERT_NE(found, tvl::particleDefinitions.plantDefinitionIndex.end()) << file;
+        const tvl::PlantDefinition& d = tvl::particleDefinitions.plantDefinitions[size_t(found->second)];
         ASSERT_EQ(d.frames.size(), 1u) << file;
         expectFrameInside(plantsAtlas, d.frames[0].rect, file);
         EXPECT_EQ(d.underwater, file.rfind("Plant_Water", 0) == 0) << file;

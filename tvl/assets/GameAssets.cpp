@@ -23,17 +23,9 @@
 
 namespace tvl {
 
-std::vector<MapListEntry> mapListEntries;
-std::string defaultMusicFilename = defaultMapMusic;
-
-kv::Audio::SoundNumber nitroBoostSound = -1, laserHitSound = -1, missileHitSound = -1;
-int32_t shipImageNumber = 0, tokenImageNumber = 0, energyPulseImageNumber = 0, dronePulseImageNumber = 0,
-        missileImageNumber = 0;
-
-kv::LazyObject<sf::Texture> smokeTexture, fireTexture, pulseTexture, sparksTexture, wildlifeTexture,
-    plantsTexture, waterTexture, acidTexture, uiTexture;
-kv::LazyObject<kv::sfSprite> uiSprite0, uiSprite1, uiSprite2, uiSprite3, uiSprite4;
-kv::LazyObject<std::vector<kv::sfSprite>> sparkSprites;
+MapList mapList;
+AssetNumbers assetNumbers;
+GameTextures gameTextures;
 GameShaders gameShaders;
 
 namespace {
@@ -91,13 +83,13 @@ void cutSprite(kv::sfSprite& sprite, const sf::Texture& texture, const sf::IntRe
 
 void disableShipSmoothing()
 {
-    if (shipImageNumber < 0 || shipImageNumber >= imageCount)
+    if (assetNumbers.shipImageNumber < 0 || assetNumbers.shipImageNumber >= imageCatalogue.imageCount)
         return;
-    const int textureIndex = (*images)[shipImageNumber].textureIndex;
-    if (textureIndex < 0 || textureIndex >= textureCount)
+    const int textureIndex = (*imageCatalogue.images)[assetNumbers.shipImageNumber].textureIndex;
+    if (textureIndex < 0 || textureIndex >= imageCatalogue.textureCount)
         return;
-    (*textures)[textureIndex].texture.setSmooth(false);
-    (*textures)[textureIndex].mask.setSmooth(false);
+    (*imageCatalogue.textures)[textureIndex].texture.setSmooth(false);
+    (*imageCatalogue.textures)[textureIndex].mask.setSmooth(false);
 }
 
 float readFloat(kv::IniFile& ini, const char* key, float defaultValue)
@@ -208,9 +200,9 @@ void loadGameAssets(const GraphicsStepRunner& runner)
             kv::printError(audioLastError);
     addSoundsFromFolder("base\\sound");
     program.upSound = getSoundNumber("up", true);
-    nitroBoostSound = getSoundNumber("Vehicles\\NitroBoost", true);
-    laserHitSound = getSoundNumber("Contact\\LaserHit", true);
-    missileHitSound = getSoundNumber("Contact\\MissileHit", true);
+    assetNumbers.nitroBoostSound = getSoundNumber("Vehicles\\NitroBoost", true);
+    assetNumbers.laserHitSound = getSoundNumber("Contact\\LaserHit", true);
+    assetNumbers.missileHitSound = getSoundNumber("Contact\\MissileHit", true);
     program.bombHitSound = getSoundNumber("Contact\\BombHit", true);
     kv::writeLog("Loaded sounds");
 
@@ -221,11 +213,11 @@ void loadGameAssets(const GraphicsStepRunner& runner)
     loadParticlesFolder();
     loadItemAssets();
 
-    shipImageNumber = getImageNumber("Ship03.png", false);
-    tokenImageNumber = getImageNumber("Token.png", false);
-    energyPulseImageNumber = getImageNumber("EnergyPulse.png", false);
-    dronePulseImageNumber = getImageNumber("DronePulse.png", false);
-    missileImageNumber = getImageNumber("Missile.png", false);
+    assetNumbers.shipImageNumber = getImageNumber("Ship03.png", false);
+    assetNumbers.tokenImageNumber = getImageNumber("Token.png", false);
+    assetNumbers.energyPulseImageNumber = getImageNumber("EnergyPulse.png", false);
+    assetNumbers.dronePulseImageNumber = getImageNumber("DronePulse.png", false);
+    assetNumbers.missileImageNumber = getImageNumber("Missile.png", false);
     loadProjectileAssets();
     runner(GraphicsStep::shipTexture);
 
@@ -236,8 +228,8 @@ void loadGameAssets(const GraphicsStepRunner& runner)
 
 void loadEffectTextures()
 {
-    for (auto [texture, path] : {std::pair{&*wildlifeTexture, "base\\Effects\\Wildlife.png"},
-                                 std::pair{&*plantsTexture, "base\\Effects\\Plants.png"}}) {
+    for (auto [texture, path] : {std::pair{&*gameTextures.wildlifeTexture, "base\\Effects\\Wildlife.png"},
+                                 std::pair{&*gameTextures.plantsTexture, "base\\Effects\\Plants.png"}}) {
         loadTexture(*texture, path, false);
         texture->setSmooth(true);
         texture->setRepeated(true);
@@ -246,23 +238,24 @@ void loadEffectTextures()
 
 void loadGameTextures()
 {
-    loadEffectTexture(*smokeTexture, "base\\Effects\\Smoke.png");
-    loadEffectTexture(*fireTexture, "base\\Effects\\Fire.png");
-    loadEffectTexture(*pulseTexture, "base\\Effects\\Pulse.png");
-    loadSurfaceTexture(*waterTexture, "base\\Textures\\Water.png", "Unable to load water texture");
-    loadSurfaceTexture(*acidTexture, "base\\Textures\\Acid.png", "Unable to load acid texture");
+    loadEffectTexture(*gameTextures.smokeTexture, "base\\Effects\\Smoke.png");
+    loadEffectTexture(*gameTextures.fireTexture, "base\\Effects\\Fire.png");
+    loadEffectTexture(*gameTextures.pulseTexture, "base\\Effects\\Pulse.png");
+    loadSurfaceTexture(*gameTextures.waterTexture, "base\\Textures\\Water.png", "Unable to load water texture");
+    loadSurfaceTexture(*gameTextures.acidTexture, "base\\Textures\\Acid.png", "Unable to load acid texture");
 
-    loadSheetTexture(*uiTexture, "base\\Textures\\UI.png");
-    cutSprite(*uiSprite0, *uiTexture, sf::IntRect(0, 0, 300, 100));
-    cutSprite(*uiSprite1, *uiTexture, sf::IntRect(0, 128, 64, 64));
-    cutSprite(*uiSprite2, *uiTexture, sf::IntRect(0, 196, 32, 32));
-    cutSprite(*uiSprite3, *uiTexture, sf::IntRect(128, 128, 256, 256));
-    cutSprite(*uiSprite4, *uiTexture, sf::IntRect(0, 256, 65, 65));
+    loadSheetTexture(*gameTextures.uiTexture, "base\\Textures\\UI.png");
+    cutSprite(*gameTextures.uiSprite0, *gameTextures.uiTexture, sf::IntRect(0, 0, 300, 100));
+    cutSprite(*gameTextures.uiSprite1, *gameTextures.uiTexture, sf::IntRect(0, 128, 64, 64));
+    cutSprite(*gameTextures.uiSprite2, *gameTextures.uiTexture, sf::IntRect(0, 196, 32, 32));
+    cutSprite(*gameTextures.uiSprite3, *gameTextures.uiTexture, sf::IntRect(128, 128, 256, 256));
+    cutSprite(*gameTextures.uiSprite4, *gameTextures.uiTexture, sf::IntRect(0, 256, 65, 65));
 
-    loadSheetTexture(*sparksTexture, "base\\Effects\\Sparks.png");
-    sparkSprites->resize(sparkFrameCount);
+    loadSheetTexture(*gameTextures.sparksTexture, "base\\Effects\\Sparks.png");
+    std::vector<kv::sfSprite>& sparks = *gameTextures.sparkSprites;
+    sparks.resize(sparkFrameCount);
     for (int i = 0; i < sparkFrameCount; ++i)
-        cutSprite((*sparkSprites)[i], *sparksTexture, sf::IntRect((i % 3) * 128, (i / 3) * 128, 128, 128));
+        cutSprite(sparks[i], *gameTextures.sparksTexture, sf::IntRect((i % 3) * 128, (i / 3) * 128, 128, 128));
 }
 
 int loadParticlesFolder()
@@ -271,8 +264,9 @@ int loadParticlesFolder()
     scanner.addExtension("ini");
     scanner.scan(particlesFolder, 1, true);
     int loaded = 0;
+    const ParticleDefinitions& definitions = particleDefinitions;
     for (const kv::DirectoryEntry& entry : scanner.entries) {
-        if (wildlifeDefinitions.size() + plantDefinitions.size() >= maxParticleDefinitions) {
+        if (definitions.wildlifeDefinitions.size() + definitions.plantDefinitions.size() >= maxParticleDefinitions) {
             kv::printError(kv::formatString("Cannot load more than %d particles", maxParticleDefinitions));
             break;
         }
@@ -318,7 +312,7 @@ size_t loadMapList(const std::string& path)
     }
     ini.setSection("mapList");
     int mapCount = kv::stringToInt(ini.getValue("mapCount"));
-    defaultMusicFilename = readString(ini, "defaultMusicFilename", defaultMapMusic);
+    mapList.defaultMusicFilename = readString(ini, "defaultMusicFilename", defaultMapMusic);
     if (mapCount > maxMapListEntries) {
         kv::printWarning(kv::formatString("MapList.ini: mapCount %d is more than %d; reading %d maps", mapCount,
                                           maxMapListEntries, maxMapListEntries));
@@ -326,14 +320,14 @@ size_t loadMapList(const std::string& path)
     }
     for (int n = 0; n < mapCount; ++n) {
         ini.setSection("map" + std::to_string(n));
-        mapListEntries.push_back(readMapListEntry(ini));
+        mapList.mapListEntries.push_back(readMapListEntry(ini));
     }
-    return mapListEntries.size();
+    return mapList.mapListEntries.size();
 }
 
 void clearMapList()
 {
-    mapListEntries.clear();
+    mapList.mapListEntries.clear();
 }
 
 std::string itemsDensityName(int value)

@@ -10,6 +10,7 @@
 #include "core/LazyObject.h"
 #include "graphics/Shaders.h"
 #include "graphics/Sprite.h"
+#include "sim/Items.h"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -45,37 +46,56 @@ constexpr int maxMapListEntries = 4096;
 constexpr int maxParticleDefinitions = 2048;
 constexpr const char* particlesFolder = "base\\Particles";
 
-extern std::vector<MapListEntry> mapListEntries;
-extern std::string defaultMusicFilename;
+// The map list (loadMapList).
+struct MapList {
+    std::vector<MapListEntry> mapListEntries;
+    std::string defaultMusicFilename = defaultMapMusic;
+};
+extern MapList mapList;
 
-// Well-known sounds: "Vehicles\NitroBoost", "Contact\LaserHit", "Contact\MissileHit"; -1 when
-// missing. "up" and "Contact\BombHit" are the rules'
-// (program.upSound and bombHitSound, ProgramState.h).
-extern kv::Audio::SoundNumber nitroBoostSound, laserHitSound, missileHitSound;
-// Well-known images: "Ship03.png", "Token.png", "EnergyPulse.png", "DronePulse.png",
-// "Missile.png"; 0 (the placeholder) when missing.
-extern int32_t shipImageNumber, tokenImageNumber, energyPulseImageNumber, dronePulseImageNumber,
-    missileImageNumber;
+// The numbers the drawing side finds its well-known pictures and sounds by, looked up once at
+// start-up. "up" and "Contact\BombHit" are the rules' (program.upSound and bombHitSound,
+// ProgramState.h).
+struct AssetNumbers {
+    // "Vehicles\NitroBoost", "Contact\LaserHit", "Contact\MissileHit"; -1 when missing.
+    kv::Audio::SoundNumber nitroBoostSound = -1, laserHitSound = -1, missileHitSound = -1;
+    // "Ship03.png", "Token.png", "EnergyPulse.png", "DronePulse.png", "Missile.png"; 0 (the
+    // placeholder) when missing.
+    int32_t shipImageNumber = 0, tokenImageNumber = 0, energyPulseImageNumber = 0, dronePulseImageNumber = 0,
+            missileImageNumber = 0;
+    // The items' pickup pictures (loadItemAssets, ItemAssets.h), indexed by ItemType; image 0
+    // (the placeholder) stands for a missing one.
+    int32_t itemImageNumbers[itemTypeCount] = {};
+};
+extern AssetNumbers assetNumbers;
 
-// base\Effects\: Smoke, Fire, Pulse (smooth, repeated, mipmapped), Sparks (smooth, mipmapped),
-// Wildlife and Plants (smooth, repeated). base\Textures\: Water and Acid (smooth, repeated) and
-// UI (smooth, mipmapped). Water, Acid, UI and Sparks are 512 x 512 transparent when their file
-// does not load, so drawing goes on.
-extern kv::LazyObject<sf::Texture> smokeTexture, fireTexture, pulseTexture, sparksTexture,
-    wildlifeTexture, plantsTexture, waterTexture, acidTexture, uiTexture;
-// Rectangles of uiTexture, origin at their centre: 0 the paused picture (0,0,300,100), 1 the
-// HUD's off-screen arrow (0,128,64,64), 2 the HUD's target marker (0,196,32,32), 3 the menu's
-// carousel arrow (128,128,256,256), 4 the menu's back button (0,256,65,65).
-extern kv::LazyObject<kv::sfSprite> uiSprite0, uiSprite1, uiSprite2, uiSprite3, uiSprite4;
-// The same sprites by what they show.
-inline kv::sfSprite& pausedPictureSprite() { return *uiSprite0; }
-inline kv::sfSprite& hudArrowSprite() { return *uiSprite1; }
-inline kv::sfSprite& hudTargetMarkerSprite() { return *uiSprite2; }
-inline kv::sfSprite& menuCarouselArrowSprite() { return *uiSprite3; }
-inline kv::sfSprite& menuBackButtonSprite() { return *uiSprite4; }
-// Six 128 x 128 cells of sparksTexture, origin at their centre, left to right then down.
+// Sparks: six 128 x 128 cells of sparksTexture.
 constexpr int sparkFrameCount = 6;
-extern kv::LazyObject<std::vector<kv::sfSprite>> sparkSprites;
+
+// The game's own textures and the sprites cut from them.
+struct GameTextures {
+    // base\Effects\: Smoke, Fire, Pulse (smooth, repeated, mipmapped), Sparks (smooth,
+    // mipmapped), Wildlife and Plants (smooth, repeated). base\Textures\: Water and Acid
+    // (smooth, repeated) and UI (smooth, mipmapped). Water, Acid, UI and Sparks are 512 x 512
+    // transparent when their file does not load, so drawing goes on.
+    kv::LazyObject<sf::Texture> smokeTexture, fireTexture, pulseTexture, sparksTexture, wildlifeTexture,
+        plantsTexture, waterTexture, acidTexture, uiTexture;
+    // Rectangles of uiTexture, origin at their centre: 0 the paused picture (0,0,300,100), 1 the
+    // HUD's off-screen arrow (0,128,64,64), 2 the HUD's target marker (0,196,32,32), 3 the
+    // menu's carousel arrow (128,128,256,256), 4 the menu's back button (0,256,65,65).
+    kv::LazyObject<kv::sfSprite> uiSprite0, uiSprite1, uiSprite2, uiSprite3, uiSprite4;
+    // The sparkFrameCount cells of sparksTexture, origin at their centre, left to right then
+    // down.
+    kv::LazyObject<std::vector<kv::sfSprite>> sparkSprites;
+};
+extern GameTextures gameTextures;
+
+// The UI sprites by what they show.
+inline kv::sfSprite& pausedPictureSprite() { return *gameTextures.uiSprite0; }
+inline kv::sfSprite& hudArrowSprite() { return *gameTextures.uiSprite1; }
+inline kv::sfSprite& hudTargetMarkerSprite() { return *gameTextures.uiSprite2; }
+inline kv::sfSprite& menuCarouselArrowSprite() { return *gameTextures.uiSprite3; }
+inline kv::sfSprite& menuBackButtonSprite() { return *gameTextures.uiSprite4; }
 
 // The parts of loading that need the window's GL context, in the order loadGameAssets runs them.
 enum class GraphicsStep {

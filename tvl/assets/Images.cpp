@@ -15,12 +15,7 @@
 
 namespace tvl {
 
-kv::LazyObject<std::array<TextureRecord, maxTextures>> textures;
-kv::LazyObject<std::array<ImageRecord, maxImages>> images;
-int textureCount = 0;
-int imageCount = 0;
-std::unordered_map<uint32_t, int> textureIndexByName;
-std::unordered_map<uint32_t, int> imageIndexByName;
+ImageCatalogue imageCatalogue;
 
 namespace {
 
@@ -56,10 +51,10 @@ void printLimit(const char* origin)
 
 void clearTables()
 {
-    textureCount = 0;
-    imageCount = 0;
-    textureIndexByName.clear();
-    imageIndexByName.clear();
+    imageCatalogue.textureCount = 0;
+    imageCatalogue.imageCount = 0;
+    imageCatalogue.textureIndexByName.clear();
+    imageCatalogue.imageIndexByName.clear();
 }
 
 } // namespace
@@ -103,7 +98,7 @@ namespace Images {
 
 void createDefault()
 {
-    if (imageCount > 0 || textureCount > 0)
+    if (imageCatalogue.imageCount > 0 || imageCatalogue.textureCount > 0)
         clearTables();
 
     sf::Image picture;
@@ -112,7 +107,7 @@ void createDefault()
         kv::printError("Images::createDefault: Unable to create default image image");
         return;
     }
-    TextureRecord& texture = (*textures)[0];
+    TextureRecord& texture = (*imageCatalogue.textures)[0];
     if (!texture.texture.loadFromImage(picture) || texture.texture.getSize().x == 0 ||
         texture.texture.getSize().y == 0) {
         kv::printError("Images::createDefault: Unable to create default image texture");
@@ -122,7 +117,7 @@ void createDefault()
     kv::HashedName::set(texture.name, "");
     texture.hasMask = false;
 
-    ImageRecord& image = (*images)[0];
+    ImageRecord& image = (*imageCatalogue.images)[0];
     image = ImageRecord();
     image.sprite = kv::sfSprite(texture.texture);
     image.sprite.setOrigin(placeholderSide / 2.0f, placeholderSide / 2.0f);
@@ -130,49 +125,49 @@ void createDefault()
     kv::HashedName::set(image.fileName, defaultImageName);
     kv::HashedName::set(image.name, defaultImageName);
 
-    textureIndexByName[texture.name.hash] = 0;
-    imageIndexByName[image.name.hash] = 0;
-    textureCount = 1;
-    imageCount = 1;
+    imageCatalogue.textureIndexByName[texture.name.hash] = 0;
+    imageCatalogue.imageIndexByName[image.name.hash] = 0;
+    imageCatalogue.textureCount = 1;
+    imageCatalogue.imageCount = 1;
 }
 
 bool addTextureFile(const std::string& path, const std::string& defaultName)
 {
-    if (imageCount >= maxImages) {
+    if (imageCatalogue.imageCount >= maxImages) {
         printLimit("Images::addTextureFile: ");
         return false;
     }
 
     kv::IniFile ini;
     ini.load(imageDefinitionPath(path)); // a picture need not have one
-    const ImageDefinitions definitions = readImageDefinitions(ini, defaultName, maxImages - imageCount);
+    const ImageDefinitions definitions = readImageDefinitions(ini, defaultName, maxImages - imageCatalogue.imageCount);
 
     int t = findTextureFile(path);
     if (t == 0) {
-        if (textureCount >= maxTextures) {
+        if (imageCatalogue.textureCount >= maxTextures) {
             kv::printError(kv::formatString("Images::addTextureFile: Cannot load more than %d textures",
                                             maxTextures));
             return false;
         }
-        TextureRecord& record = (*textures)[textureCount];
+        TextureRecord& record = (*imageCatalogue.textures)[imageCatalogue.textureCount];
         kv::HashedName::set(record.path, path);
         kv::HashedName::set(record.name, kv::removeExtension(path));
         record.hasMask = false;
-        ++textureCount;
-        if (!loadImageTexture(textureCount - 1)) {
-            --textureCount;
+        ++imageCatalogue.textureCount;
+        if (!loadImageTexture(imageCatalogue.textureCount - 1)) {
+            --imageCatalogue.textureCount;
             return false;
         }
-        t = textureCount - 1;
-        textureIndexByName[record.name.hash] = t;
+        t = imageCatalogue.textureCount - 1;
+        imageCatalogue.textureIndexByName[record.name.hash] = t;
     }
 
-    const sf::Texture& texture = (*textures)[t].texture;
+    const sf::Texture& texture = (*imageCatalogue.textures)[t].texture;
     // Its upload may still wait (kv::TextureUploads): the picture's size is known already.
     const sf::Vector2u size = kv::TextureUploads::sizeOf(texture);
     const sf::IntRect whole(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
     for (const ImageDefinition& definition : definitions.images) {
-        ImageRecord& image = (*images)[imageCount];
+        ImageRecord& image = (*imageCatalogue.images)[imageCatalogue.imageCount];
         image.sprite = kv::sfSprite(texture, definition.rect.value_or(whole));
         const sf::FloatRect bounds = image.sprite.getLocalBounds();
         image.sprite.setOrigin(bounds.width / 2.0f, bounds.height / 2.0f);
@@ -185,8 +180,8 @@ bool addTextureFile(const std::string& path, const std::string& defaultName)
         image.randomTurn = definition.randomTurn;
         image.rotateSpeed = definition.rotateSpeed;
         image.isTree = definition.isTree;
-        imageIndexByName[image.name.hash] = imageCount;
-        ++imageCount;
+        imageCatalogue.imageIndexByName[image.name.hash] = imageCatalogue.imageCount;
+        ++imageCatalogue.imageCount;
     }
     if (definitions.imagesCount > static_cast<int>(definitions.images.size()))
         printLimit("Images::addTextureFile: ");
@@ -197,9 +192,9 @@ bool addTextureFile(const std::string& path, const std::string& defaultName)
 
 bool loadImageTexture(int textureIndex)
 {
-    if (textureIndex < 0 || textureIndex >= textureCount)
+    if (textureIndex < 0 || textureIndex >= imageCatalogue.textureCount)
         return false;
-    TextureRecord& record = (*textures)[textureIndex];
+    TextureRecord& record = (*imageCatalogue.textures)[textureIndex];
     const std::string& path = record.path.name;
     // The pictures are read here, so a bad one is reported here; the textures are made now or
     // on a later frame (kv::TextureUploads).
@@ -226,16 +221,16 @@ int findTextureFile(const std::string& path)
 {
     if (path.empty())
         return 0;
-    const auto found = textureIndexByName.find(nameKey(path));
-    return found == textureIndexByName.end() ? 0 : found->second;
+    const auto found = imageCatalogue.textureIndexByName.find(nameKey(path));
+    return found == imageCatalogue.textureIndexByName.end() ? 0 : found->second;
 }
 
 int getImageNumber(const std::string& name, bool reportMissing)
 {
     if (name.empty())
         return 0;
-    const auto found = imageIndexByName.find(nameKey(name));
-    if (found != imageIndexByName.end())
+    const auto found = imageCatalogue.imageIndexByName.find(nameKey(name));
+    if (found != imageCatalogue.imageIndexByName.end())
         return found->second;
     if (reportMissing)
         kv::printError("getImageNumber: Unable to find image " + kv::removeExtension(name));
@@ -244,9 +239,9 @@ int getImageNumber(const std::string& name, bool reportMissing)
 
 sf::Vector2f imageSize(int image)
 {
-    if (image < 0 || image >= imageCount)
+    if (image < 0 || image >= imageCatalogue.imageCount)
         return {0.0f, 0.0f};
-    const ImageRecord& record = (*images)[static_cast<size_t>(image)];
+    const ImageRecord& record = (*imageCatalogue.images)[static_cast<size_t>(image)];
     return {static_cast<float>(record.width), static_cast<float>(record.height)};
 }
 
@@ -258,7 +253,7 @@ int loadImagesFolder()
     scanner.scan(imagesFolder, 1, true);
     int added = 0;
     for (const kv::DirectoryEntry& entry : scanner.entries) {
-        if (imageCount >= maxImages) {
+        if (imageCatalogue.imageCount >= maxImages) {
             printLimit("");
             break;
         }
@@ -272,11 +267,11 @@ int loadImagesFolder()
 void resetImageTables()
 {
     // The records stay where they are (sprites may point at them); only their GL textures go.
-    if (textures.isBuilt())
-        for (int i = 0; i < textureCount; ++i) {
-            (*textures)[i].texture = sf::Texture();
-            (*textures)[i].mask = sf::Texture();
-            (*textures)[i].hasMask = false;
+    if (imageCatalogue.textures.isBuilt())
+        for (int i = 0; i < imageCatalogue.textureCount; ++i) {
+            (*imageCatalogue.textures)[i].texture = sf::Texture();
+            (*imageCatalogue.textures)[i].mask = sf::Texture();
+            (*imageCatalogue.textures)[i].hasMask = false;
         }
     clearTables();
 }

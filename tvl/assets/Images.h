@@ -51,15 +51,19 @@ struct ImageRecord {
     bool isTree = false;      // counted as tree cover by the ambience
 };
 
-// Slots 0 .. textureCount - 1 and 0 .. imageCount - 1 are in use.
-extern kv::LazyObject<std::array<TextureRecord, maxTextures>> textures;
-extern kv::LazyObject<std::array<ImageRecord, maxImages>> images;
-extern int textureCount;
-extern int imageCount;
-// hashName of a name without its extension -> slot. A later insert of the same key wins, so of
-// two names differing only in extension or case the later one is found.
-extern std::unordered_map<uint32_t, int> textureIndexByName;
-extern std::unordered_map<uint32_t, int> imageIndexByName;
+// The catalogue: both tables, how much of each is in use, and the name look-ups.
+struct ImageCatalogue {
+    // Slots 0 .. textureCount - 1 and 0 .. imageCount - 1 are in use.
+    kv::LazyObject<std::array<TextureRecord, maxTextures>> textures;
+    kv::LazyObject<std::array<ImageRecord, maxImages>> images;
+    int textureCount = 0;
+    int imageCount = 0;
+    // hashName of a name without its extension -> slot. A later insert of the same key wins, so
+    // of two names differing only in extension or case the later one is found.
+    std::unordered_map<uint32_t, int> textureIndexByName;
+    std::unordered_map<uint32_t, int> imageIndexByName;
+};
+extern ImageCatalogue imageCatalogue;
 
 // One [image<N>] section of a definition file.
 struct ImageDefinition {

@@ -1,12 +1,11 @@
 #include "assets/ItemAssets.h"
 
+#include "assets/GameAssets.h"
 #include "assets/Images.h"
 #include "audio/Audio.h"
 #include "sim/ProgramState.h"
 
 namespace tvl {
-
-int32_t itemImageNumbers[itemTypeCount] = {};
 
 namespace {
 
@@ -31,7 +30,7 @@ const ItemAssetNames itemAssetNames[itemTypeCount] = {
 void loadItemAssets()
 {
     for (int i = 0; i < itemTypeCount; i++)
-        itemImageNumbers[i] = getImageNumber(itemAssetNames[i].image, true);
+        assetNumbers.itemImageNumbers[i] = getImageNumber(itemAssetNames[i].image, true);
     for (int i = 0; i < itemTypeCount; i++)
         program.itemPickupSounds[i] = kv::Audio::getSoundNumber(itemAssetNames[i].pickupSound, true);
     for (int i = 0; i < itemTypeCount; i++) {

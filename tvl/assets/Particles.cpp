@@ -9,10 +9,7 @@
 
 namespace tvl {
 
-std::vector<WildlifeDefinition> wildlifeDefinitions;
-std::vector<PlantDefinition> plantDefinitions;
-std::unordered_map<uint32_t, int> wildlifeDefinitionIndex;
-std::unordered_map<uint32_t, int> plantDefinitionIndex;
+ParticleDefinitions particleDefinitions;
 
 namespace {
 
@@ -204,10 +201,12 @@ bool readParticleDefinition(kv::IniFile& ini, const std::string& relativePath)
     case particleTree: // the tree cover comes from the tiles and map sprites
         return true;
     case particleWildlife:
-        append(readWildlife(ini, relativePath), wildlifeDefinitions, wildlifeDefinitionIndex);
+        append(readWildlife(ini, relativePath), particleDefinitions.wildlifeDefinitions,
+               particleDefinitions.wildlifeDefinitionIndex);
         return true;
     case particlePlant:
-        append(readPlant(ini, relativePath), plantDefinitions, plantDefinitionIndex);
+        append(readPlant(ini, relativePath), particleDefinitions.plantDefinitions,
+               particleDefinitions.plantDefinitionIndex);
         return true;
     default:
         kv::printError(relativePath + ": unknown particle type");
@@ -217,10 +216,10 @@ bool readParticleDefinition(kv::IniFile& ini, const std::string& relativePath)
 
 void clearParticleDefinitions()
 {
-    wildlifeDefinitions.clear();
-    plantDefinitions.clear();
-    wildlifeDefinitionIndex.clear();
-    plantDefinitionIndex.clear();
+    particleDefinitions.wildlifeDefinitions.clear();
+    particleDefinitions.plantDefinitions.clear();
+    particleDefinitions.wildlifeDefinitionIndex.clear();
+    particleDefinitions.plantDefinitionIndex.clear();
 }
 
 } // namespace tvl

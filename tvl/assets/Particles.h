@@ -80,11 +80,15 @@ struct PlantDefinition {
     std::vector<ParticleFrame> frames;    // 1 .. 64
 };
 
-extern std::vector<WildlifeDefinition> wildlifeDefinitions;
-extern std::vector<PlantDefinition> plantDefinitions;
-// id hash -> index in the vector; a later file with the same id wins, both stay in the vector.
-extern std::unordered_map<uint32_t, int> wildlifeDefinitionIndex;
-extern std::unordered_map<uint32_t, int> plantDefinitionIndex;
+struct ParticleDefinitions {
+    std::vector<WildlifeDefinition> wildlifeDefinitions;
+    std::vector<PlantDefinition> plantDefinitions;
+    // id hash -> index in the vector; a later file with the same id wins, both stay in the
+    // vector.
+    std::unordered_map<uint32_t, int> wildlifeDefinitionIndex;
+    std::unordered_map<uint32_t, int> plantDefinitionIndex;
+};
+extern ParticleDefinitions particleDefinitions;
 
 int particleKindFromName(const std::string& name);
 ParticleMedium particleMediumFromName(const std::string& name);

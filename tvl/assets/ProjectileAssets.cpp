@@ -11,11 +11,11 @@ namespace tvl {
 namespace {
 
 const ProjectileLook projectileLooks[weaponTypeCount] = {
-    {&energyPulseImageNumber, 1.0f, false, {}, {}, {64.0f, 64.0f}, sf::Color(255, 255, 0, 255),
+    {&assetNumbers.energyPulseImageNumber, 1.0f, false, {}, {}, {64.0f, 64.0f}, sf::Color(255, 255, 0, 255),
      "Weapons\\PulseCannon", "Contact\\LaserHit"},
-    {&dronePulseImageNumber, 0.75f, false, {}, {}, {32.0f, 32.0f}, sf::Color(255, 0, 0, 255),
+    {&assetNumbers.dronePulseImageNumber, 0.75f, false, {}, {}, {32.0f, 32.0f}, sf::Color(255, 0, 0, 255),
      "Weapons\\DronePulseFire", "Contact\\LaserHit"},
-    {&missileImageNumber, 0.5f, true, {4.0f, 4.0f}, sf::Color(230, 230, 230, 255), {0.0f, 0.0f},
+    {&assetNumbers.missileImageNumber, 0.5f, true, {4.0f, 4.0f}, sf::Color(230, 230, 230, 255), {0.0f, 0.0f},
      sf::Color(255, 255, 255, 255), "Weapons\\Missile", "Contact\\MissileHit"},
 };
 

@@ -8,12 +8,7 @@
 
 namespace tvl {
 
-kv::LazyObject<sf::Texture> tilesetTexture;
-sf::IntRect tileRects[tileCount];
-sf::Color tileMinimapColours[tileCount];
-bool tileOpaque[tileCount];
-kv::LazyObject<std::map<uint32_t, sf::Texture>> conveyorTextures;
-std::string tilesetError;
+TilesetPictures tilesetPictures;
 
 namespace {
 
@@ -24,8 +19,8 @@ bool isKey(const sf::Color& c, const uint8_t key[4])
 
 void refuse(const std::string& text)
 {
-    tilesetError = text;
-    kv::printError(tilesetError);
+    tilesetPictures.tilesetError = text;
+    kv::printError(tilesetPictures.tilesetError);
 }
 
 // The same path with its extension (after the last '.' of the file name) replaced by "ini".
@@ -70,8 +65,8 @@ bool analyseTilesetImage(sf::Image& image, bool* changed)
     for (int i = 0; i < tileCount; i++) {
         unsigned left = (i % tilesetColumns) * tileSize;
         unsigned top = (i / tilesetColumns) * tileSize;
-        tileRects[i] = sf::IntRect(int(left), int(top), tileSize, tileSize);
-        tileMinimapColours[i] = image.getPixel(left + 8, top + 8);
+        tilesetPictures.tileRects[i] = sf::IntRect(int(left), int(top), tileSize, tileSize);
+        tilesetPictures.tileMinimapColours[i] = image.getPixel(left + 8, top + 8);
         TileKind kind = tileKindOfCell(image, left, top);
         tileKinds[i] = kind;
         const bool mixed = kind == TileKindKeyAMixed || kind == TileKindKeyBMixed;
@@ -86,7 +81,7 @@ bool analyseTilesetImage(sf::Image& image, bool* changed)
                 }
                 opaque = opaque && image.getPixel(x, y).a == 255;
             }
-        tileOpaque[i] = opaque;
+        tilesetPictures.tileOpaque[i] = opaque;
     }
     return true;
 }
@@ -109,15 +104,15 @@ bool prepareTilesetImage(const std::string& path, sf::Image& image)
 
 bool loadTileset(const std::string& path)
 {
-    conveyorTextures->clear();
+    tilesetPictures.conveyorTextures->clear();
     sf::Image image;
     if (!prepareTilesetImage(path, image)) {
         sf::Image empty;
         empty.create(1024, 1024, sf::Color(0, 0, 0, 0));
-        tilesetTexture->loadFromImage(empty);
+        tilesetPictures.tilesetTexture->loadFromImage(empty);
         return false;
     }
-    if (!tilesetTexture->loadFromImage(image)) {
+    if (!tilesetPictures.tilesetTexture->loadFromImage(image)) {
         refuse("Failed to load tileset texture: " + path);
         return false;
     }
@@ -129,8 +124,8 @@ bool loadTileset(const std::string& path)
             continue;
         sf::Image cell;
         cell.create(tileSize, tileSize, sf::Color(0, 0, 0, 255));
-        cell.copy(image, 0, 0, tileRects[i], false);
-        sf::Texture& texture = (*conveyorTextures)[uint32_t(i)];
+        cell.copy(image, 0, 0, tilesetPictures.tileRects[i], false);
+        sf::Texture& texture = (*tilesetPictures.conveyorTextures)[uint32_t(i)];
         texture.loadFromImage(cell);
         texture.setRepeated(true);
         texture.setSmooth(true);

@@ -24,17 +24,20 @@ constexpr unsigned tilesetImageSize = 512; // the picture's least width and heig
 constexpr uint8_t tileKeyColourA[4] = {115, 113, 255, 255};
 constexpr uint8_t tileKeyColourB[4] = {131, 255, 131, 255};
 
-// Built on first use (no texture exists before the window does). 1024 x 1024 and transparent
-// after a failed load.
-extern kv::LazyObject<sf::Texture> tilesetTexture;
-extern sf::IntRect tileRects[tileCount];
-extern sf::Color tileMinimapColours[tileCount]; // the cell's centre pixel as loaded
-// Every pixel of the cell's picture has alpha 255 once its key pixels are cleared: drawn, it
-// hides whatever lies beneath it.
-extern bool tileOpaque[tileCount];
-// A 16 x 16 repeated, smooth texture of each conveyor tile, by tile index.
-extern kv::LazyObject<std::map<uint32_t, sf::Texture>> conveyorTextures;
-extern std::string tilesetError;
+struct TilesetPictures {
+    // Built on first use (no texture exists before the window does). 1024 x 1024 and
+    // transparent after a failed load.
+    kv::LazyObject<sf::Texture> tilesetTexture;
+    sf::IntRect tileRects[tileCount];
+    sf::Color tileMinimapColours[tileCount]; // the cell's centre pixel as loaded
+    // Every pixel of the cell's picture has alpha 255 once its key pixels are cleared: drawn,
+    // it hides whatever lies beneath it.
+    bool tileOpaque[tileCount] = {};
+    // A 16 x 16 repeated, smooth texture of each conveyor tile, by tile index.
+    kv::LazyObject<std::map<uint32_t, sf::Texture>> conveyorTextures;
+    std::string tilesetError;
+};
+extern TilesetPictures tilesetPictures;
 
 // Loads the tile set picture and builds every table, reads the materials file (path with
 // the extension "ini") and makes the conveyor textures. A picture that cannot be read, or

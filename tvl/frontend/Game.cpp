@@ -5,7 +5,6 @@
 #include "app/WindowLog.h"
 #include "assets/GameAssets.h"
 #include "assets/Images.h"
-#include "assets/ItemAssets.h"
 #include "audio/Audio.h"
 #include "core/Angle.h"
 #include "core/FrameUpdate.h"
@@ -85,10 +84,10 @@ void applyLighting(const SavedLighting& saved)
 
 void readGameImageSizes()
 {
-    program.gameImageSizes.ship = imageSize(shipImageNumber);
-    program.gameImageSizes.token = imageSize(tokenImageNumber);
+    program.gameImageSizes.ship = imageSize(assetNumbers.shipImageNumber);
+    program.gameImageSizes.token = imageSize(assetNumbers.tokenImageNumber);
     for (int i = 0; i < itemTypeCount; ++i)
-        program.gameImageSizes.items[i] = imageSize(itemImageNumbers[i]);
+        program.gameImageSizes.items[i] = imageSize(assetNumbers.itemImageNumbers[i]);
 }
 
 void stopMusic()
@@ -104,8 +103,8 @@ void startMapAmbience(const std::string& mapFile)
 {
     stopMusic();
     MapListEntry lighting;
-    std::string music = defaultMusicFilename;
-    for (const MapListEntry& entry : mapListEntries) {
+    std::string music = mapList.defaultMusicFilename;
+    for (const MapListEntry& entry : mapList.mapListEntries) {
         if (kv::equalsIgnoreCase(entry.mapFilename, mapFile)) {
             lighting = entry;
             if (!entry.musicFilename.empty())
@@ -116,7 +115,7 @@ void startMapAmbience(const std::string& mapFile)
     applyLighting({lighting.lightLevel, lighting.lightLevel, lighting.lightColour, lighting.fogDensity,
                    lighting.fogColour, lighting.windSpeed, lighting.windDir});
     if (!kv::Audio::playMusic("Base\\Music\\" + music, 0.0f))
-        kv::Audio::playMusic("Base\\Music\\" + defaultMusicFilename, 0.0f);
+        kv::Audio::playMusic("Base\\Music\\" + mapList.defaultMusicFilename, 0.0f);
 }
 
 void addPlayers()

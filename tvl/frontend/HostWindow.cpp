@@ -31,9 +31,10 @@ constexpr float buttonWidth = 150;
 void loadPreview(sf::Texture& preview, int map)
 {
     preview = sf::Texture();
-    if (map < 0 || static_cast<std::size_t>(map) >= mapListEntries.size())
+    if (map < 0 || static_cast<std::size_t>(map) >= mapList.mapListEntries.size())
         return;
-    if (!preview.loadFromFile(kv::resolvePath(previewPath(mapListEntries[static_cast<std::size_t>(map)].mapFilename))))
+    const MapListEntry& entry = mapList.mapListEntries[static_cast<std::size_t>(map)];
+    if (!preview.loadFromFile(kv::resolvePath(previewPath(entry.mapFilename))))
         preview = sf::Texture();
     preview.setSmooth(true);
 }
@@ -56,8 +57,9 @@ std::optional<std::string> chooseHostMap()
     dropQueuedEnter();
     kv::ModalBackdrop backdrop;
     backdrop.capture();
-    const bool haveMaps = !mapListEntries.empty();
-    int selected = findMapIndex(mapListEntries, program.gameSettings.serverMap);
+    const std::vector<MapListEntry>& maps = mapList.mapListEntries;
+    const bool haveMaps = !maps.empty();
+    int selected = findMapIndex(maps, program.gameSettings.serverMap);
     sf::Texture preview;
     loadPreview(preview, selected);
     kv::WindowLog log("Start Network Game Server");
@@ -82,9 +84,9 @@ std::optional<std::string> chooseHostMap()
                 ImGui::TextUnformatted("No maps");
             } else {
                 if (ImGui::BeginListBox("##MapSelection", ImVec2(220, listHeight))) {
-                    for (int i = 0; i < static_cast<int>(mapListEntries.size()); i++) {
+                    for (int i = 0; i < static_cast<int>(maps.size()); i++) {
                         ImGui::PushID(i);
-                        if (ImGui::Selectable(mapListEntries[static_cast<std::size_t>(i)].title.c_str(), i == selected) &&
+                        if (ImGui::Selectable(maps[static_cast<std::size_t>(i)].title.c_str(), i == selected) &&
                             i != selected) {
                             selected = i;
                             loadPreview(preview, selected);
@@ -95,7 +97,7 @@ std::optional<std::string> chooseHostMap()
                 }
                 ImGui::SameLine();
                 ImGui::BeginGroup();
-                const MapListEntry& map = mapListEntries[static_cast<std::size_t>(selected)];
+                const MapListEntry& map = maps[static_cast<std::size_t>(selected)];
                 ImGui::Text("%u by %u", map.width, map.height);
                 showPreview(preview, ImVec2(ImGui::GetContentRegionAvail().x,
                                             listHeight - ImGui::GetTextLineHeightWithSpacing()));
@@ -125,7 +127,7 @@ std::optional<std::string> chooseHostMap()
         if (cancel)
             return std::nullopt;
         if (launch)
-            return mapListEntries[static_cast<std::size_t>(selected)].mapFilename;
+            return maps[static_cast<std::size_t>(selected)].mapFilename;
         // Opened between frames: one ImGui window loop never runs inside another's Begin.
         if (openSettings)
             gameSettingsWindow();

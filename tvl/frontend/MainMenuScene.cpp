@@ -174,7 +174,7 @@ void MainMenuScene::updateMainMenu()
     }
     switch (choice) {
     case choiceSinglePlayer:
-        if (mapListEntries.empty()) {
+        if (mapList.mapListEntries.empty()) {
             kv::printMessage("No maps found");
             break;
         }
@@ -247,7 +247,7 @@ void MainMenuScene::showVideoOptions()
 
 void MainMenuScene::updateMapSelection()
 {
-    const int count = static_cast<int>(mapListEntries.size());
+    const int count = static_cast<int>(mapList.mapListEntries.size());
     if (count == 0) {
         state = 0;
         return;
@@ -288,7 +288,7 @@ void MainMenuScene::startSelectedMap()
     start.skillLevel = program.gameSettings.skillLevel;
     start.itemsDensity = program.gameSettings.itemsDensity;
     // A copy: the game may not outlive a change of the list, but the name must outlive the game.
-    const std::string mapFile = mapListEntries[static_cast<size_t>(selectedMap)].mapFilename;
+    const std::string mapFile = mapList.mapListEntries[static_cast<size_t>(selectedMap)].mapFilename;
     playGame(1, mapFile, &start);
     returnedFromLoop();
 }
@@ -296,8 +296,8 @@ void MainMenuScene::startSelectedMap()
 void MainMenuScene::selectMap(int index)
 {
     selectedMap = index;
-    if (selectedMap >= 0 && static_cast<size_t>(selectedMap) < mapListEntries.size())
-        kv::writeLog("Map: " + mapListEntries[static_cast<size_t>(selectedMap)].title);
+    if (selectedMap >= 0 && static_cast<size_t>(selectedMap) < mapList.mapListEntries.size())
+        kv::writeLog("Map: " + mapList.mapListEntries[static_cast<size_t>(selectedMap)].title);
     loadPreview();
     refreshCarouselTexts();
 }
@@ -307,9 +307,9 @@ void MainMenuScene::loadPreview()
     previewRect = {};
     preview = sf::Texture();
     previewLoaded = true;
-    if (selectedMap < 0 || static_cast<size_t>(selectedMap) >= mapListEntries.size())
+    if (selectedMap < 0 || static_cast<size_t>(selectedMap) >= mapList.mapListEntries.size())
         return;
-    const std::string path = previewPath(mapListEntries[static_cast<size_t>(selectedMap)].mapFilename);
+    const std::string path = previewPath(mapList.mapListEntries[static_cast<size_t>(selectedMap)].mapFilename);
     if (!preview.loadFromFile(kv::resolvePath(path)))
         preview = sf::Texture();
     preview.setSmooth(true);
@@ -318,11 +318,11 @@ void MainMenuScene::loadPreview()
 
 void MainMenuScene::refreshCarouselTexts()
 {
-    if (selectedMap < 0 || static_cast<size_t>(selectedMap) >= mapListEntries.size())
+    if (selectedMap < 0 || static_cast<size_t>(selectedMap) >= mapList.mapListEntries.size())
         return;
-    const MapListEntry& map = mapListEntries[static_cast<size_t>(selectedMap)];
+    const MapListEntry& map = mapList.mapListEntries[static_cast<size_t>(selectedMap)];
     titleText = map.title;
-    infoText = mapInfoLine(map.width, map.height, map.musicFilename, defaultMusicFilename);
+    infoText = mapInfoLine(map.width, map.height, map.musicFilename, mapList.defaultMusicFilename);
     skillText = "Skill: " + skillName(program.gameSettings.skillLevel);
     tokensText = "Tokens: " + std::to_string(program.gameSettings.tokensCount);
     densityText = "Items Density: " + itemsDensityName(program.gameSettings.itemsDensity);
@@ -340,7 +340,7 @@ void MainMenuScene::draw(float dt)
             kv::logWindowShown("Main Menu", {{0, 0}, viewSize()});
             mainMenuToAnnounce = false;
         }
-    } else if (!mapListEntries.empty()) {
+    } else if (!mapList.mapListEntries.empty()) {
         drawMapSelection();
         if (mapSelectionToAnnounce) {
             kv::logWindowShown(mapSelectionName, {{0, 0}, viewSize()});
@@ -390,7 +390,7 @@ void MainMenuScene::drawMapSelection()
     }
 
     // One dot per map, the selected one bright.
-    const int count = static_cast<int>(mapListEntries.size());
+    const int count = static_cast<int>(mapList.mapListEntries.size());
     for (int i = 0; i < count; i++) {
         dot.setPosition(view.x / 2.0f - static_cast<float>(count - 1) * 11.0f + 22.0f * static_cast<float>(i), 17);
         dot.setFillColor(i == selectedMap ? sf::Color(255, 255, 255, 192) : sf::Color(128, 128, 128, 128));

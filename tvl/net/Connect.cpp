@@ -31,8 +31,8 @@ constexpr float escapeWaitOutSeconds = 0.5f;
 // Without a map list nothing can be checked: loading the map decides.
 bool mapIsKnown(const std::string& mapFile)
 {
-    return mapListEntries.empty() ||
-           std::any_of(mapListEntries.begin(), mapListEntries.end(),
+    return mapList.mapListEntries.empty() ||
+           std::any_of(mapList.mapListEntries.begin(), mapList.mapListEntries.end(),
                        [&](const MapListEntry& entry) { return kv::equalsIgnoreCase(entry.mapFilename, mapFile); });
 }
 

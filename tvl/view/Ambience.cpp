@@ -216,12 +216,12 @@ void readLoadedAmbienceMap(AmbienceMap& map)
     map.tiles = loaded.mapTiles.empty() ? nullptr : loaded.mapTiles.data();
     fillGroundFromMaterials(map);
     map.trees.clear();
-    if (loaded.mapSprites.empty() || imageCount <= 0)
+    if (loaded.mapSprites.empty() || imageCatalogue.imageCount <= 0)
         return;
     for (const MapSprite& sprite : loaded.mapSprites) {
-        if (sprite.imageIndex < 0 || sprite.imageIndex >= imageCount)
+        if (sprite.imageIndex < 0 || sprite.imageIndex >= imageCatalogue.imageCount)
             continue;
-        const ImageRecord& image = (*images)[size_t(sprite.imageIndex)];
+        const ImageRecord& image = (*imageCatalogue.images)[size_t(sprite.imageIndex)];
         if (image.isTree)
             map.trees.emplace_back(sprite.x - image.width * 0.5f, sprite.y - image.height * 0.5f,
                                    float(image.width), float(image.height));

@@ -225,14 +225,16 @@ void zeroCounts(std::unordered_map<uint32_t, int>& counts)
 
 const WildlifeDefinition* findWildlife(uint32_t id)
 {
-    auto it = wildlifeDefinitionIndex.find(id);
-    return it == wildlifeDefinitionIndex.end() ? nullptr : &wildlifeDefinitions[it->second];
+    const ParticleDefinitions& known = particleDefinitions;
+    auto it = known.wildlifeDefinitionIndex.find(id);
+    return it == known.wildlifeDefinitionIndex.end() ? nullptr : &known.wildlifeDefinitions[it->second];
 }
 
 const PlantDefinition* findPlant(uint32_t id)
 {
-    auto it = plantDefinitionIndex.find(id);
-    return it == plantDefinitionIndex.end() ? nullptr : &plantDefinitions[it->second];
+    const ParticleDefinitions& known = particleDefinitions;
+    auto it = known.plantDefinitionIndex.find(id);
+    return it == known.plantDefinitionIndex.end() ? nullptr : &known.plantDefinitions[it->second];
 }
 
 const sf::IntRect& frameRect(const std::vector<ParticleFrame>& frames, int16_t frame)
@@ -414,7 +416,7 @@ void drawSmoke()
 {
     static kv::VertexArray triangles;
     static PuffTexture known;
-    drawPuffs(effects.smokeParticles, triangles, *smokeTexture, known);
+    drawPuffs(effects.smokeParticles, triangles, *gameTextures.smokeTexture, known);
 }
 
 // --- Fire ---
@@ -472,7 +474,7 @@ void drawFire()
 {
     static kv::VertexArray triangles;
     static PuffTexture known;
-    drawPuffs(effects.fireParticles, triangles, *fireTexture, known);
+    drawPuffs(effects.fireParticles, triangles, *gameTextures.fireTexture, known);
     const WorldView& view = worldView;
     // The light's size is in world-texture pixels already; the submit maps it onto the window.
     const sf::Vector2f toWindow(1.0f / kv::currentDrawScale.x, 1.0f / kv::currentDrawScale.y);
@@ -536,7 +538,7 @@ void drawDebris()
 {
     static kv::VertexArray triangles, light;
     static PuffTexture known;
-    drawPuffs(effects.debrisParticles, triangles, *pulseTexture, known);
+    drawPuffs(effects.debrisParticles, triangles, *gameTextures.pulseTexture, known);
     const size_t count = triangles.vertices.getVertexCount();
     if (count == 0)
         return;
@@ -552,7 +554,7 @@ void drawDebris()
                            v.position.y / kv::currentDrawScale.y + kv::currentDrawOffset.y};
     }
     static sf::RenderStates states(sf::BlendAlpha);
-    states.texture = &*pulseTexture;
+    states.texture = &*gameTextures.pulseTexture;
     addLightEffectVertices(light, false, &states);
 }
 
@@ -645,13 +647,13 @@ void drawWildlife(bool airPass, bool shadowPass)
                    frameRect(d.frames, p.frame), p.colour, view.scroll, view.worldRenderScale);
     }
     if (!shadowPass) {
-        drawQuads(quads, *wildlifeTexture);
+        drawQuads(quads, *gameTextures.wildlifeTexture);
         return;
     }
     if (quads.quadVertices.empty())
         return;
     sf::RenderStates states(shadow.shader);
-    states.texture = &*wildlifeTexture;
+    states.texture = &*gameTextures.wildlifeTexture;
     shaderParams::setCurrentTexture(*shadow.shader, kv::shaderUniforms::SpriteShadow::texture);
     kv::getRenderLayer(kv::layerCurrent)->draw(quads, states);
 }
@@ -733,6 +735,6 @@ void drawPlants(float dt, bool underwaterPass, const sf::Vector2f* scroll, float
         appendQuad(quads.quadVertices, p.position, {p.width * 0.5f, p.height * 0.5f}, p.angle,
                    frameRect(d.frames, p.frame), p.colour, *scroll, scale, shift);
     }
-    drawQuads(quads, *plantsTexture);
+    drawQuads(quads, *gameTextures.plantsTexture);
 }
 } // namespace tvl

@@ -32,7 +32,7 @@ void playEventSounds(const GameEventList& events, size_t from)
         } else if (event.type == GameEventType::NitroSound) {
             // Short enough to stay in the string's own buffer: no allocation each frame.
             const std::string voice = std::to_string(event.playerId) + "_NITRO";
-            kv::Audio::playSound(nitroBoostSound, {event.x, event.y},
+            kv::Audio::playSound(assetNumbers.nitroBoostSound, {event.x, event.y},
                                  {.loop = true, .voiceName = voice, .positional = true});
         }
     }

@@ -3,7 +3,6 @@
 #include "app/Compositor.h"
 #include "assets/GameAssets.h"
 #include "assets/Images.h"
-#include "assets/ItemAssets.h"
 #include "assets/SfColour.h"
 #include "core/Angle.h"
 #include "core/Framework.h"
@@ -402,12 +401,12 @@ sf::Vector2f viewSize() { return kv::renderWindow->getView().getSize(); }
 
 ImageRecord* imageAt(int number)
 {
-    return number >= 0 && number < imageCount ? &(*images)[number] : nullptr;
+    return number >= 0 && number < imageCatalogue.imageCount ? &(*imageCatalogue.images)[number] : nullptr;
 }
 
 ImageRecord* itemImage(ItemType type)
 {
-    return type >= 0 && type < itemTypeCount ? imageAt(itemImageNumbers[type]) : nullptr;
+    return type >= 0 && type < itemTypeCount ? imageAt(assetNumbers.itemImageNumbers[type]) : nullptr;
 }
 
 void outline(kv::Label& label, float thickness)
@@ -652,7 +651,7 @@ HudMetrics measureHudMetrics()
     m.lineSpacing16 = osd.getLineSpacing(16);
     m.nitroTextWidth = kv::textWidth(standard, 18, "Nitro");
     m.headingBoxWidth = kv::textWidth(osd, 16, "0000");
-    const ImageRecord* ship = imageAt(shipImageNumber);
+    const ImageRecord* ship = imageAt(assetNumbers.shipImageNumber);
     m.shipImageSize = ship ? sf::Vector2f(float(ship->width), float(ship->height)) : sf::Vector2f();
     m.hintTextWidth = kv::textWidth(standard, kv::componentTextSize, renderScaleHintText(defaultRenderScale));
     m.hintShadow = std::max(0.0f, kv::theme.hintShadowOffset);
@@ -678,7 +677,7 @@ void layoutHud()
     const sf::Font& standard = *kv::standardFont;
     const sf::Font& osd = *kv::osdFont;
     h.metrics = measureHudMetrics();
-    const ImageRecord* ship = imageAt(shipImageNumber);
+    const ImageRecord* ship = imageAt(assetNumbers.shipImageNumber);
     h.layout = hudLayoutFor(h.view, h.metrics);
     const HudLayout& l = h.layout;
 

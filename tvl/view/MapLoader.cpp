@@ -9,7 +9,7 @@ MapImageLookup catalogueImages()
 {
     MapImageLookup lookup;
     lookup.imageNumber = [](const std::string& name) { return getImageNumber(name, false); };
-    lookup.imageCount = imageCount;
+    lookup.imageCount = imageCatalogue.imageCount;
     return lookup;
 }
 

@@ -90,7 +90,7 @@ void paintMinimap()
         for (unsigned px = 0; px < l.size.x; px++) {
             const int tx = std::min(int(float(px) / l.pixelsPerTile.x), map.mapWidth - 1);
             const uint16_t index = map.mapTiles[std::size_t(ty) * map.mapWidth + tx];
-            const sf::Color& c = tileMinimapColours[index < tileCount ? index : 0];
+            const sf::Color& c = tilesetPictures.tileMinimapColours[index < tileCount ? index : 0];
             sf::Uint8* p = &pixels[(std::size_t(py) * l.size.x + px) * 4];
             p[0] = c.r;
             p[1] = c.g;

@@ -155,7 +155,7 @@ void appendCell(const AreaCell& cell, int column, int row, sf::VertexArray& grou
         return;
     const TileMaterial& material = tileMaterials[cell.known ? tileMaterialIndex[cell.tile] : 0];
     const float x = static_cast<float>(column * 16), y = static_cast<float>(row * 16);
-    appendTile(ground, x, y, sf::Color::White, &tileRects[cell.known ? cell.tile : 0]);
+    appendTile(ground, x, y, sf::Color::White, &tilesetPictures.tileRects[cell.known ? cell.tile : 0]);
     const float shineValue = material.shine > 0.0f ? std::min(material.shine, 1.0f) : 0.0f;
     const uint8_t red = static_cast<uint8_t>(shineValue * 255.0f);
     appendTile(shine, x, y, sf::Color(red, 0, 0, 255), nullptr);
@@ -374,7 +374,7 @@ void TerrainCache::rebuild(const sf::Vector2f& centre)
     hasWater = content.hasWater;
     hasAcid = content.hasAcid;
     hasConveyors = content.hasConveyors;
-    groundStates.texture = &*tilesetTexture;
+    groundStates.texture = &*tilesetPictures.tilesetTexture;
     colourTexture->clear(sf::Color::Transparent);
     colourTexture->draw(groundVertices, groundStates);
     colourTexture->display();
@@ -456,7 +456,7 @@ void TerrainCache::drawCells(const sf::IntRect& need, size_t more)
                           groundVertices, shineVertices);
     if (groundVertices.getVertexCount() == 0)
         return;
-    groundStates.texture = &*tilesetTexture;
+    groundStates.texture = &*tilesetPictures.tilesetTexture;
     colourTexture->draw(groundVertices, groundStates);
     colourTexture->display();
     shineTexture->draw(shineVertices);
@@ -583,9 +583,9 @@ void drawTerrain()
     scratch.draw(black, 6, sf::Triangles, sf::RenderStates(sf::BlendNone));
 
     if (cache.hasWater || cache.hasAcid || cache.hasConveyors) {
-        const sf::Vector2u acidSize = acidTexture->getSize();
+        const sf::Vector2u acidSize = gameTextures.acidTexture->getSize();
         // Water stays put in the world: a cell's first texel is its area position's.
-        const sf::Vector2u waterSize = waterTexture->getSize();
+        const sf::Vector2u waterSize = gameTextures.waterTexture->getSize();
         const sf::Vector2f waterStart(waterSize.x ? std::fmod(origin.x, static_cast<float>(waterSize.x)) : 0.0f,
                                       waterSize.y ? std::fmod(origin.y, static_cast<float>(waterSize.y)) : 0.0f);
         const int columns = static_cast<int>(cache.area.width / 16), rows = static_cast<int>(cache.area.height / 16);
@@ -602,7 +602,7 @@ void drawTerrain()
                 const uint32_t tile = cell.tile;
                 const float x = static_cast<float>(column * 16), y = static_cast<float>(row * 16);
                 // Opaque ground would hide it: the water program is the costliest pass here.
-                if (cache.hasWater && !(drawsGround(cell) && tileOpaque[cell.known ? tile : 0]))
+                if (cache.hasWater && !(drawsGround(cell) && tilesetPictures.tileOpaque[cell.known ? tile : 0]))
                     appendQuad(waterQuads, sf::FloatRect(x, y, 16, 16), sf::FloatRect(waterStart.x + x, waterStart.y + y, 16, 16));
                 if (cache.hasAcid && (cell.kind == TileKindKeyB || cell.kind == TileKindKeyBMixed)) {
                     const sf::Vector2f uv = acidTextureStart(mapColumn, mapRow, acidSize);
@@ -642,21 +642,21 @@ void drawTerrain()
     };
     if (waterQuads.getVertexCount() > 0) {
         setWaterUniforms(1);
-        view.waterStates.texture = &*waterTexture;
+        view.waterStates.texture = &*gameTextures.waterTexture;
         scratch.draw(waterQuads, view.waterStates);
     }
     if (view.acidQuads.getVertexCount() > 0) {
         setWaterUniforms(3);
-        view.waterStates.texture = &*acidTexture;
+        view.waterStates.texture = &*gameTextures.acidTexture;
         scratch.draw(view.acidQuads, view.waterStates);
-        view.waterStates.texture = &*waterTexture;
+        view.waterStates.texture = &*gameTextures.waterTexture;
     }
     for (ConveyorBatch& batch : conveyorBatches) {
         if (batch.quads.getVertexCount() == 0)
             continue;
         // Looked up each frame: a reloaded tile set replaces its conveyor textures.
-        auto texture = conveyorTextures->find(batch.tile);
-        batch.states.texture = texture != conveyorTextures->end() ? &texture->second : nullptr;
+        auto texture = tilesetPictures.conveyorTextures->find(batch.tile);
+        batch.states.texture = texture != tilesetPictures.conveyorTextures->end() ? &texture->second : nullptr;
         scratch.draw(batch.quads, batch.states);
     }
 

@@ -2,7 +2,6 @@
 
 #include "assets/GameAssets.h"
 #include "assets/Images.h"
-#include "assets/ItemAssets.h"
 #include "assets/SfColour.h"
 #include "core/Angle.h"
 #include "core/Framework.h"
@@ -62,15 +61,15 @@ void setSpriteUniforms(kv::CachedShader& shader, const WorldView& view, const kv
 
 sf::Vector2f localSize(int image)
 {
-    if (image < 0 || image >= imageCount)
+    if (image < 0 || image >= imageCatalogue.imageCount)
         return {0, 0};
-    const sf::FloatRect local = (*images)[image].sprite.getLocalBounds();
+    const sf::FloatRect local = (*imageCatalogue.images)[image].sprite.getLocalBounds();
     return {local.width, local.height};
 }
 
 void drawSparks(SparkAnimation& sparks, const sf::Vector2f& position, float angle, float dt)
 {
-    std::vector<kv::sfSprite>& frames = *sparkSprites;
+    std::vector<kv::sfSprite>& frames = *gameTextures.sparkSprites;
     advanceSparks(sparks, dt, static_cast<int>(frames.size()));
     if (frames.empty())
         return;
@@ -112,9 +111,9 @@ float shadowOffset(float shadowDistance, float scale, float renderScale)
 void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, float angle,
                       const SpriteShading& shading)
 {
-    if (image < 0 || image >= imageCount)
+    if (image < 0 || image >= imageCatalogue.imageCount)
         return;
-    ImageRecord& record = (*images)[image];
+    ImageRecord& record = (*imageCatalogue.images)[image];
     kv::sfSprite& sprite = record.sprite;
     const sf::Vector2f factor = spriteScale(shading.scale, view.worldRenderScale);
     sprite.setScale(factor);
@@ -133,10 +132,10 @@ void drawSpriteShaded(WorldView& view, int image, const sf::Vector2f& position, 
     kv::ShaderSlot& program = kv::getShaderSlot(gameShaders.spriteShader);
     if (program.loaded) {
         int textureIndex = record.textureIndex;
-        if (textureIndex < 0 || textureIndex >= textureCount)
+        if (textureIndex < 0 || textureIndex >= imageCatalogue.textureCount)
             textureIndex = 0;
-        setSpriteUniforms(*program.shader, view, sprite, (*textures)[textureIndex], angle, shading.objectId,
-                          shading.sideColourSwap, shading.sideColour);
+        setSpriteUniforms(*program.shader, view, sprite, (*imageCatalogue.textures)[textureIndex], angle,
+                          shading.objectId, shading.sideColourSwap, shading.sideColour);
         layer->draw(sprite, sf::RenderStates(program.shader));
     } else {
         layer->draw(sprite);
@@ -181,9 +180,9 @@ void drawMapSprites(float dt)
     std::vector<MapSprite>& sprites = program.loadedMap.mapSprites;
     for (size_t i = 0; i < sprites.size(); ++i) {
         MapSprite& sprite = sprites[i];
-        if (sprite.imageIndex < 0 || sprite.imageIndex >= imageCount)
+        if (sprite.imageIndex < 0 || sprite.imageIndex >= imageCatalogue.imageCount)
             continue;
-        const ImageRecord& image = (*images)[sprite.imageIndex];
+        const ImageRecord& image = (*imageCatalogue.images)[sprite.imageIndex];
         const sf::Vector2f position(sprite.x, sprite.y);
         // Between draws the sprite is unturned and unscaled: its bounds are its own size.
         const sf::FloatRect bounds = image.sprite.getGlobalBounds();
@@ -200,7 +199,7 @@ void drawPickups()
     WorldView& view = worldView;
     for (const Pickup& pickup : game.pickups) {
         const bool isItem = pickup.type >= 0 && pickup.type < itemTypeCount;
-        const int image = isItem ? itemImageNumbers[pickup.type] : 0;
+        const int image = isItem ? assetNumbers.itemImageNumbers[pickup.type] : 0;
         const sf::Vector2f size = isItem ? localSize(image) * 2.0f : sf::Vector2f(0, 0);
         const sf::Vector2f position(pickup.x, pickup.y);
         if (!isOnScreen(position, size, 0.0f))
@@ -220,9 +219,9 @@ void drawToken()
     // The light reaches further than the sprite: it is queued even when the token is not in view.
     tokenLight().submit(kv::layerDisplay, onTexture, game.token.angle,
                         lightScale(1.0f, view.worldRenderScale, kv::currentDrawScale));
-    if (!isOnScreen(position, localSize(tokenImageNumber) * 4.0f, 0.0f))
+    if (!isOnScreen(position, localSize(assetNumbers.tokenImageNumber) * 4.0f, 0.0f))
         return;
-    drawSpriteShaded(view, tokenImageNumber, onTexture, game.token.angle,
+    drawSpriteShaded(view, assetNumbers.tokenImageNumber, onTexture, game.token.angle,
                      {.shadowDistance = worldShadowDistance, .objectId = 100});
 }
 
@@ -241,7 +240,7 @@ void drawPlayers(float dt)
         if (!isOnScreen(position, sf::Vector2f(side, side), 0.0f))
             continue;
         const sf::Vector2f texturePosition = worldToTexture(position, view.scroll, view.worldRenderScale);
-        drawSpriteShaded(view, shipImageNumber, texturePosition, player->angle,
+        drawSpriteShaded(view, assetNumbers.shipImageNumber, texturePosition, player->angle,
                          {.shadowDistance = worldShadowDistance,
                           .objectId = player->playerId,
                           .sideColourSwap = true,
@@ -254,7 +253,7 @@ void drawPlayers(float dt)
         light.submit(kv::layerGroundLow, worldToTexture(beam.position, view.scroll, view.worldRenderScale),
                     beam.angle, lightScale(1.0f, view.worldRenderScale, kv::currentDrawScale));
         if (player->droneActive)
-            drawSpriteShaded(view, itemImageNumbers[Drone],
+            drawSpriteShaded(view, assetNumbers.itemImageNumbers[Drone],
                              worldToTexture(sf::Vector2f(player->droneX, player->droneY), view.scroll,
                                             view.worldRenderScale),
                              player->droneAngle,

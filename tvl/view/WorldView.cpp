@@ -133,7 +133,7 @@ void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenR
     view.terrain.resize(terrainCacheRequest(pixelSize, view.worldRenderScale));
 
     view.waterStates = sf::RenderStates(sf::BlendAlpha);
-    view.waterStates.texture = &*waterTexture;
+    view.waterStates.texture = &*gameTextures.waterTexture;
     kv::ShaderSlot& water = kv::getShaderSlot(gameShaders.waterShader);
     if (water.loaded) {
         view.waterStates.shader = water.shader;

@@ -63,8 +63,8 @@ TEST_F(MapListTest, ReadsEntriesWithDefaultsAndMapSizes)
                                  "[map0]\nmapTitle=Island\nmapFilename=Island.map\nmusicFilename=\n"
                                  "lightLevel=0.5\nlightColour=10,20,30,40\nfogDensity=0.25\n"
                                  "fogColour=#102030\nwindSpeed=7\nwindDir=90\n");
-    ASSERT_EQ(tvl::mapListEntries.size(), 2u) << log;
-    const tvl::MapListEntry& first = tvl::mapListEntries[0];
+    ASSERT_EQ(tvl::mapList.mapListEntries.size(), 2u) << log;
+    const tvl::MapListEntry& first = tvl::mapList.mapListEntries[0];
     EXPECT_EQ(first.title, "Island");
     EXPECT_EQ(first.mapFilename, "Island.map");
     EXPECT_EQ(first.musicFilename, "");
@@ -76,10 +76,10 @@ TEST_F(MapListTest, ReadsEntriesWithDefaultsAndMapSizes)
     EXPECT_FLOAT_EQ(first.windDir, 1.5707964f);
     EXPECT_EQ(first.width, 40u);
     EXPECT_EQ(first.height, 30u);
-    EXPECT_EQ(tvl::defaultMusicFilename, "Calm.ogg");
+    EXPECT_EQ(tvl::mapList.defaultMusicFilename, "Calm.ogg");
 
     // [map1] is absent: every default, and a size of 0 x 0 with a warning.
-    const tvl::MapListEntry& second = tvl::mapListEntries[1];
+    const tvl::MapListEntry& second = tvl::mapList.mapListEntries[1];
     EXPECT_EQ(second.title, "");
     EXPECT_EQ(second.mapFilename, "");
     EXPECT_FLOAT_EQ(second.lightLevel, 1.0f);
@@ -97,21 +97,21 @@ TEST_F(MapListTest, EmptyNumbersTakeTheirDefaultAndEmptyStringsStay)
 {
     load(std::string(header) + "[mapList]\nmapCount=1\ndefaultMusicFilename=\n"
                                "[map0]\nlightLevel=\nwindSpeed=\nwindDir=\nmapTitle=\n");
-    ASSERT_EQ(tvl::mapListEntries.size(), 1u);
-    EXPECT_EQ(tvl::defaultMusicFilename, "") << "a present empty value is kept";
-    EXPECT_FLOAT_EQ(tvl::mapListEntries[0].lightLevel, 1.0f);
-    EXPECT_FLOAT_EQ(tvl::mapListEntries[0].windSpeed, 3.0f);
-    EXPECT_FLOAT_EQ(tvl::mapListEntries[0].windDir, 3.4906585f);
+    ASSERT_EQ(tvl::mapList.mapListEntries.size(), 1u);
+    EXPECT_EQ(tvl::mapList.defaultMusicFilename, "") << "a present empty value is kept";
+    EXPECT_FLOAT_EQ(tvl::mapList.mapListEntries[0].lightLevel, 1.0f);
+    EXPECT_FLOAT_EQ(tvl::mapList.mapListEntries[0].windSpeed, 3.0f);
+    EXPECT_FLOAT_EQ(tvl::mapList.mapListEntries[0].windDir, 3.4906585f);
 
     load(std::string(header) + "[mapList]\nmapCount=0\n");
-    EXPECT_EQ(tvl::defaultMusicFilename, "BurningSoul.mus") << "absent: the default";
+    EXPECT_EQ(tvl::mapList.defaultMusicFilename, "BurningSoul.mus") << "absent: the default";
 }
 
 TEST_F(MapListTest, CountsThatAreNotPositiveGiveNoMapsSilently)
 {
     for (const char* count : {"0", "-3", "x", ""}) {
         const std::string log = load(std::string(header) + "[mapList]\nmapCount=" + count + "\n[map0]\nmapTitle=A\n");
-        EXPECT_TRUE(tvl::mapListEntries.empty()) << count;
+        EXPECT_TRUE(tvl::mapList.mapListEntries.empty()) << count;
         EXPECT_EQ(log, "") << count;
     }
 }
@@ -124,8 +124,8 @@ TEST_F(MapListTest, AHugeCountIsCappedWithOneWarning)
     for (int n = 0; n < tvl::maxMapListEntries; ++n)
         text += "[map" + std::to_string(n) + "]\nmapFilename=A.map\n";
     const std::string log = load(text);
-    EXPECT_EQ(tvl::mapListEntries.size(), size_t(tvl::maxMapListEntries));
-    EXPECT_EQ(tvl::mapListEntries.back().width, 2u);
+    EXPECT_EQ(tvl::mapList.mapListEntries.size(), size_t(tvl::maxMapListEntries));
+    EXPECT_EQ(tvl::mapList.mapListEntries.back().width, 2u);
     EXPECT_NE(log.find("Warning: MapList.ini: mapCount 100000000 is more than 4096"), std::string::npos) << log;
     size_t warnings = 0;
     for (size_t at = log.find("Warning: "); at != std::string::npos; at = log.find("Warning: ", at + 1))
@@ -147,7 +147,7 @@ TEST_F(MapListTest, HeaderAndFileFailuresLeaveTheListEmpty)
          "Error: MapList.ini: IniFile::checkHeader: Invalid file: "},
     };
     for (const Case& c : cases) {
-        tvl::mapListEntries.resize(3); // a stale list is always dropped
+        tvl::mapList.mapListEntries.resize(3); // a stale list is always dropped
         std::filesystem::remove(dir.path() / "Base/MapList.ini");
         std::string log;
         if (c.text) {
@@ -158,12 +158,12 @@ TEST_F(MapListTest, HeaderAndFileFailuresLeaveTheListEmpty)
             tvl::loadMapList();
             log = testing::internal::GetCapturedStderr();
         }
-        EXPECT_TRUE(tvl::mapListEntries.empty()) << c.message;
+        EXPECT_TRUE(tvl::mapList.mapListEntries.empty()) << c.message;
         EXPECT_NE(log.find(c.message), std::string::npos) << log;
     }
 
     const std::string log = load("[INFO]\nID=tvl map list\nversion=1\n[mapList]\nmapCount=1\n");
-    EXPECT_EQ(tvl::mapListEntries.size(), 1u) << "the id matches in any case: " << log;
+    EXPECT_EQ(tvl::mapList.mapListEntries.size(), 1u) << "the id matches in any case: " << log;
 }
 
 TEST(ItemsDensityName, NamesTheFiveLevels)
@@ -223,19 +223,19 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
         if (step == tvl::GraphicsStep::defaultImage) {
             // What Images::createDefault and the images folder would leave: the placeholder and
             // a ship.
-            tvl::imageIndexByName[kv::hashName("(none)")] = 0;
-            tvl::imageIndexByName[kv::hashName("Ship03")] = 1;
-            tvl::imageCount = 2;
+            tvl::imageCatalogue.imageIndexByName[kv::hashName("(none)")] = 0;
+            tvl::imageCatalogue.imageIndexByName[kv::hashName("Ship03")] = 1;
+            tvl::imageCatalogue.imageCount = 2;
         }
         if (step == tvl::GraphicsStep::shipTexture) {
-            EXPECT_EQ(tvl::shipImageNumber, 1) << "the image numbers are looked up first";
+            EXPECT_EQ(tvl::assetNumbers.shipImageNumber, 1) << "the image numbers are looked up first";
         }
         if (step == tvl::GraphicsStep::textures) {
             EXPECT_EQ(tvl::gameShaders.waterShader, -1) << "the shaders come after the textures";
-            EXPECT_EQ(tvl::mapListEntries.size(), 5u) << "the map list comes last";
+            EXPECT_EQ(tvl::mapList.mapListEntries.size(), 5u) << "the map list comes last";
         }
     };
-    tvl::mapListEntries.resize(5);
+    tvl::mapList.mapListEntries.resize(5);
     testing::internal::CaptureStderr();
     tvl::loadGameAssets(runner);
     const std::string log = testing::internal::GetCapturedStderr();
@@ -267,11 +267,11 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
     EXPECT_EQ(log.find("No such sound \"Contact\\MissileHit\""), std::string::npos) << "an .ogg counts";
 
     EXPECT_GT(tvl::program.upSound, 0);
-    EXPECT_GT(tvl::missileHitSound, 0);
+    EXPECT_GT(tvl::assetNumbers.missileHitSound, 0);
     EXPECT_EQ(tvl::program.bombHitSound, -1);
-    EXPECT_EQ(tvl::tokenImageNumber, 0) << "a missing image is the placeholder";
-    EXPECT_EQ(tvl::wildlifeDefinitions.size(), 1u);
-    EXPECT_EQ(tvl::plantDefinitions.size(), 1u);
+    EXPECT_EQ(tvl::assetNumbers.tokenImageNumber, 0) << "a missing image is the placeholder";
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions.size(), 1u);
+    EXPECT_EQ(tvl::particleDefinitions.plantDefinitions.size(), 1u);
 
     // The shaders in registration order, from base\Shaders\.
     const tvl::GameShaders& shaders = tvl::gameShaders;
@@ -286,8 +286,8 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
         EXPECT_EQ(kv::getShaderSlot(ids[i]).fragmentPath, std::string("base\\Shaders\\") + names[i] + ".frag");
     }
 
-    ASSERT_EQ(tvl::mapListEntries.size(), 1u) << "the old list is replaced";
-    EXPECT_EQ(tvl::mapListEntries[0].width, 8u);
+    ASSERT_EQ(tvl::mapList.mapListEntries.size(), 1u) << "the old list is replaced";
+    EXPECT_EQ(tvl::mapList.mapListEntries[0].width, 8u);
 }
 
 // A pack that is there but damaged is reported with its own reason; a missing one is optional.
@@ -331,11 +331,11 @@ TEST_F(LoadGameAssetsTest, StopsReadingParticlesAtTheLimit)
     for (int i = 0; i < 3; ++i)
         dir.write("base/Particles/P" + std::to_string(i) + ".ini", "[particle]\ntype=plant\n");
     kv::clearPathCache();
-    tvl::plantDefinitions.resize(tvl::maxParticleDefinitions - 2);
+    tvl::particleDefinitions.plantDefinitions.resize(tvl::maxParticleDefinitions - 2);
     testing::internal::CaptureStderr();
     EXPECT_EQ(tvl::loadParticlesFolder(), 2);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tvl::plantDefinitions.size(), size_t(tvl::maxParticleDefinitions));
+    EXPECT_EQ(tvl::particleDefinitions.plantDefinitions.size(), size_t(tvl::maxParticleDefinitions));
     EXPECT_NE(log.find("Error: Cannot load more than 2048 particles"), std::string::npos) << log;
     EXPECT_NE(log.find("Loaded 2 particle(s) from base\\Particles"), std::string::npos) << log;
 }

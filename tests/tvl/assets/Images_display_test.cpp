@@ -36,7 +36,7 @@ protected:
         dir.enter();
         openWindow();
         tvl::Images::createDefault();
-        ASSERT_EQ(tvl::imageCount, 1);
+        ASSERT_EQ(tvl::imageCatalogue.imageCount, 1);
     }
 
     void writePicture(const std::string& relative, unsigned width, unsigned height,
@@ -52,9 +52,9 @@ protected:
 
 TEST_F(ImagesDisplay, PlaceholderIsImageZeroAndAMissingFolderAddsNothing)
 {
-    const tvl::ImageRecord& image = (*tvl::images)[0];
-    const tvl::TextureRecord& texture = (*tvl::textures)[0];
-    EXPECT_EQ(tvl::textureCount, 1);
+    const tvl::ImageRecord& image = (*tvl::imageCatalogue.images)[0];
+    const tvl::TextureRecord& texture = (*tvl::imageCatalogue.textures)[0];
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, 1);
     EXPECT_EQ(image.name.name, "(none)");
     EXPECT_EQ(image.fileName.name, "(none)");
     EXPECT_EQ(image.width, 64);
@@ -69,16 +69,16 @@ TEST_F(ImagesDisplay, PlaceholderIsImageZeroAndAMissingFolderAddsNothing)
     EXPECT_EQ(tvl::loadImagesFolder(), 0);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Loaded 0 image texture(s) from base\\images\\"), std::string::npos) << log;
-    EXPECT_EQ(tvl::imageCount, 1);
-    EXPECT_EQ(tvl::textureCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, 1);
     EXPECT_EQ(tvl::getImageNumber("Ship03.png", false), 0);
 
     // A second start empties the tables again.
     writePicture("base/images/A.png", 4, 4);
     ASSERT_EQ(tvl::loadImagesFolder(), 1);
     tvl::Images::createDefault();
-    EXPECT_EQ(tvl::imageCount, 1);
-    EXPECT_EQ(tvl::textureCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, 1);
     EXPECT_EQ(tvl::getImageNumber("A", false), 0);
 }
 
@@ -91,8 +91,8 @@ TEST_F(ImagesDisplay, NamesMatchWithoutCaseOrExtension)
     ASSERT_GT(ship, 0);
     for (const char* name : {"SHIP03.PNG", "Ship03", "ship03.bmp"})
         EXPECT_EQ(tvl::getImageNumber(name, false), ship) << name;
-    EXPECT_EQ((*tvl::images)[ship].fileName.name, "Ship03.png");
-    EXPECT_EQ(tvl::findTextureFile("BASE\\IMAGES\\ship03.tga"), (*tvl::images)[ship].textureIndex);
+    EXPECT_EQ((*tvl::imageCatalogue.images)[ship].fileName.name, "Ship03.png");
+    EXPECT_EQ(tvl::findTextureFile("BASE\\IMAGES\\ship03.tga"), (*tvl::imageCatalogue.images)[ship].textureIndex);
 
     // A picture in a sub-folder is named by its relative path.
     EXPECT_GT(tvl::getImageNumber("sub\\rock.png", false), 0);
@@ -118,16 +118,16 @@ TEST_F(ImagesDisplay, DefinitionFileCutsImagesFromOneTexture)
                                        "[image2]\n");
     writePicture("base/images/Marker.png", 16, 16);
     dir.write("base/images/Marker.ini", "[info]\nimagesCount=0\n");
-    const int texturesBefore = tvl::textureCount;
+    const int texturesBefore = tvl::imageCatalogue.textureCount;
 
     ASSERT_TRUE(tvl::Images::addTextureFile("base\\images\\Trees.png", "Trees.png"));
-    ASSERT_EQ(tvl::imageCount, 4);
-    const tvl::ImageRecord& oak = (*tvl::images)[tvl::getImageNumber("Oak", false)];
-    const tvl::ImageRecord& pine = (*tvl::images)[tvl::getImageNumber("Pine", false)];
-    const tvl::ImageRecord& third = (*tvl::images)[tvl::getImageNumber("Trees.png", false)];
-    EXPECT_EQ(&oak, &(*tvl::images)[1]);
-    EXPECT_EQ(&pine, &(*tvl::images)[2]);
-    EXPECT_EQ(&third, &(*tvl::images)[3]);
+    ASSERT_EQ(tvl::imageCatalogue.imageCount, 4);
+    const tvl::ImageRecord& oak = (*tvl::imageCatalogue.images)[tvl::getImageNumber("Oak", false)];
+    const tvl::ImageRecord& pine = (*tvl::imageCatalogue.images)[tvl::getImageNumber("Pine", false)];
+    const tvl::ImageRecord& third = (*tvl::imageCatalogue.images)[tvl::getImageNumber("Trees.png", false)];
+    EXPECT_EQ(&oak, &(*tvl::imageCatalogue.images)[1]);
+    EXPECT_EQ(&pine, &(*tvl::imageCatalogue.images)[2]);
+    EXPECT_EQ(&third, &(*tvl::imageCatalogue.images)[3]);
     for (const tvl::ImageRecord* image : {&oak, &pine, &third})
         EXPECT_EQ(image->textureIndex, texturesBefore);
 
@@ -141,12 +141,12 @@ TEST_F(ImagesDisplay, DefinitionFileCutsImagesFromOneTexture)
     EXPECT_EQ(pine.width, 32);
     EXPECT_FLOAT_EQ(pine.rotateSpeed, 30.0f);
     EXPECT_FALSE(pine.isTree);
-    EXPECT_EQ(pine.sprite.getTexture(), &(*tvl::textures)[texturesBefore].texture);
+    EXPECT_EQ(pine.sprite.getTexture(), &(*tvl::imageCatalogue.textures)[texturesBefore].texture);
 
     // No image asked for: the texture is kept and the call succeeds.
     ASSERT_TRUE(tvl::Images::addTextureFile("base\\images\\Marker.png", "Marker.png"));
-    EXPECT_EQ(tvl::imageCount, 4);
-    EXPECT_EQ(tvl::textureCount, texturesBefore + 2);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, 4);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, texturesBefore + 2);
     EXPECT_EQ(tvl::findTextureFile("base\\images\\Marker.png"), texturesBefore + 1);
     EXPECT_EQ(tvl::getImageNumber("Marker", false), 0);
 }
@@ -164,7 +164,8 @@ TEST_F(ImagesDisplay, MaskBesideAPictureIsLoadedAndDefinitionFilesAreNoPictures)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(log, "Error"), 0) << log;
 
-    const tvl::TextureRecord& car = (*tvl::textures)[(*tvl::images)[tvl::getImageNumber("car", false)].textureIndex];
+    const int carTexture = (*tvl::imageCatalogue.images)[tvl::getImageNumber("car", false)].textureIndex;
+    const tvl::TextureRecord& car = (*tvl::imageCatalogue.textures)[carTexture];
     EXPECT_TRUE(car.hasMask);
     EXPECT_EQ(car.mask.getSize(), sf::Vector2u(16, 16));
     EXPECT_TRUE(car.mask.isSmooth());
@@ -173,11 +174,11 @@ TEST_F(ImagesDisplay, MaskBesideAPictureIsLoadedAndDefinitionFilesAreNoPictures)
     EXPECT_GT(tvl::getImageNumber("car_mask", false), 0);
     const int rock = tvl::getImageNumber("rock", false);
     ASSERT_GT(rock, 0);
-    EXPECT_TRUE((*tvl::images)[rock].isTree);
-    EXPECT_FALSE((*tvl::textures)[(*tvl::images)[rock].textureIndex].hasMask);
+    EXPECT_TRUE((*tvl::imageCatalogue.images)[rock].isTree);
+    EXPECT_FALSE((*tvl::imageCatalogue.textures)[(*tvl::imageCatalogue.images)[rock].textureIndex].hasMask);
     EXPECT_GT(tvl::getImageNumber("Sub\\tyre", false), 0);
-    EXPECT_EQ(tvl::textureCount, 5);
-    EXPECT_EQ(tvl::imageCount, 5);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, 5);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, 5);
 }
 
 TEST_F(ImagesDisplay, UnloadablePictureFreesItsSlotAgain)
@@ -188,8 +189,8 @@ TEST_F(ImagesDisplay, UnloadablePictureFreesItsSlotAgain)
     EXPECT_FALSE(tvl::Images::addTextureFile("base\\images\\broken.png", "broken.png"));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(log, "Error: Error Loading image from base\\images\\broken.png\n"), 1) << log;
-    EXPECT_EQ(tvl::textureCount, 1);
-    EXPECT_EQ(tvl::imageCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, 1);
     EXPECT_EQ(tvl::findTextureFile("base\\images\\broken.png"), 0);
     EXPECT_EQ(tvl::getImageNumber("broken", false), 0);
     EXPECT_FALSE(tvl::loadImageTexture(1));
@@ -197,7 +198,7 @@ TEST_F(ImagesDisplay, UnloadablePictureFreesItsSlotAgain)
 
     ASSERT_TRUE(tvl::Images::addTextureFile("base\\images\\good.png", "good.png"));
     EXPECT_EQ(tvl::findTextureFile("base\\images\\good.png"), 1);
-    EXPECT_EQ((*tvl::textures)[1].path.name, "base\\images\\good.png");
+    EXPECT_EQ((*tvl::imageCatalogue.textures)[1].path.name, "base\\images\\good.png");
 }
 
 TEST_F(ImagesDisplay, TablesStopAtTheirCapacity)
@@ -208,7 +209,7 @@ TEST_F(ImagesDisplay, TablesStopAtTheirCapacity)
     testing::internal::CaptureStderr();
     EXPECT_TRUE(tvl::Images::addTextureFile("base\\images\\Many.png", "Many.png"));
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tvl::imageCount, tvl::maxImages);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, tvl::maxImages);
     EXPECT_EQ(countOf(log, "Error: Images::addTextureFile: Cannot load more than 2048 images\n"), 1) << log;
 
     writePicture("base/images/Other.png", 4, 4);
@@ -216,17 +217,17 @@ TEST_F(ImagesDisplay, TablesStopAtTheirCapacity)
     EXPECT_FALSE(tvl::Images::addTextureFile("base\\images\\Other.png", "Other.png"));
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(log, "Images::addTextureFile: Cannot load more than 2048 images"), 1) << log;
-    EXPECT_EQ(tvl::textureCount, 2);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, 2);
 
     // The texture table has its own limit, even where pictures make no image.
     tvl::Images::createDefault();
-    tvl::textureCount = tvl::maxTextures;
+    tvl::imageCatalogue.textureCount = tvl::maxTextures;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(tvl::Images::addTextureFile("base\\images\\Other.png", "Other.png"));
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(log, "Images::addTextureFile: Cannot load more than 2048 textures"), 1) << log;
-    EXPECT_EQ(tvl::textureCount, tvl::maxTextures);
-    EXPECT_EQ(tvl::imageCount, 1);
+    EXPECT_EQ(tvl::imageCatalogue.textureCount, tvl::maxTextures);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, 1);
 }
 
 TEST_F(ImagesDisplay, FolderScanStopsWhenTheImageTableIsFull)
@@ -238,7 +239,7 @@ TEST_F(ImagesDisplay, FolderScanStopsWhenTheImageTableIsFull)
     testing::internal::CaptureStderr();
     EXPECT_EQ(tvl::loadImagesFolder(), 2);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tvl::imageCount, tvl::maxImages);
+    EXPECT_EQ(tvl::imageCatalogue.imageCount, tvl::maxImages);
     EXPECT_EQ(countOf(log, "Cannot load more than 2048 images"), 1) << log;
     EXPECT_EQ(countOf(log, "Error: Cannot load more than 2048 images\n"), 1) << log;
     EXPECT_NE(log.find("Loaded 2 image texture(s) from base\\images\\"), std::string::npos) << log;
@@ -261,7 +262,7 @@ TEST_F(ImagesDisplay, DeferredStartUpLoadRunsOnceAtTheFirstAdvanceOrFinish)
         testing::internal::CaptureStderr();
         tvl::finishGameAssets(); // nothing is due yet
         tvl::deferGameAssets();
-        EXPECT_EQ(tvl::imageCount, 1) << "loaded before the first advance";
+        EXPECT_EQ(tvl::imageCatalogue.imageCount, 1) << "loaded before the first advance";
         c.first();
         tvl::finishGameAssets();
         tvl::advanceGameAssets();
@@ -270,7 +271,7 @@ TEST_F(ImagesDisplay, DeferredStartUpLoadRunsOnceAtTheFirstAdvanceOrFinish)
         const int ship = tvl::getImageNumber("Ship03", false);
         ASSERT_GT(ship, 0);
         EXPECT_FALSE(kv::TextureUploads::pending());
-        const sf::Texture* texture = (*tvl::images)[static_cast<size_t>(ship)].sprite.getTexture();
+        const sf::Texture* texture = (*tvl::imageCatalogue.images)[static_cast<size_t>(ship)].sprite.getTexture();
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->getSize(), sf::Vector2u(6, 4));
         EXPECT_EQ(texture->copyToImage().getPixel(5, 3), sf::Color::Blue);
@@ -288,15 +289,15 @@ TEST(ImagesGameTree, EveryGeneratedPictureLoadsWithoutErrors)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(log, "Error"), 0) << log;
     EXPECT_EQ(countOf(log, "SFML"), 0) << log;
-    EXPECT_EQ(added, tvl::textureCount - 1);
+    EXPECT_EQ(added, tvl::imageCatalogue.textureCount - 1);
 
     for (const char* name : {"Ship03.png", "Ship03_mask.png", "Token.png", "EnergyPulse.png", "DronePulse.png",
                              "Missile.png", "Sheep.png", "Nitro.png", "Bomb.png", "EMP.png", "TimeWarp.png",
                              "Gun.png", "Drone.png"})
         EXPECT_GT(tvl::getImageNumber(name, false), 0) << name;
-    const tvl::ImageRecord& ship = (*tvl::images)[tvl::getImageNumber("Ship03.png", false)];
-    EXPECT_TRUE((*tvl::textures)[ship.textureIndex].hasMask);
-    const tvl::ImageRecord& sheep = (*tvl::images)[tvl::getImageNumber("Sheep.png", false)];
+    const tvl::ImageRecord& ship = (*tvl::imageCatalogue.images)[tvl::getImageNumber("Ship03.png", false)];
+    EXPECT_TRUE((*tvl::imageCatalogue.textures)[ship.textureIndex].hasMask);
+    const tvl::ImageRecord& sheep = (*tvl::imageCatalogue.images)[tvl::getImageNumber("Sheep.png", false)];
     EXPECT_TRUE(sheep.randomTurn);
     EXPECT_FLOAT_EQ(sheep.turnSpeed, 45.0f);
 }

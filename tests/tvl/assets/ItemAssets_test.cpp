@@ -1,3 +1,4 @@
+#include "assets/GameAssets.h"
 #include "assets/Images.h"
 #include "assets/ItemAssets.h"
 #include "core/Hash.h"
@@ -17,18 +18,18 @@ TEST(Items, MissingImageReportedOnceAndNoUseSoundForWeapons)
 {
     tvl::resetImageTables();
     const char* present[] = {"Nitro", "Missile", "Bomb", "EMP", "TimeWarp", "Gun"};
-    tvl::imageIndexByName[kv::hashName("(none)")] = 0;
+    tvl::imageCatalogue.imageIndexByName[kv::hashName("(none)")] = 0;
     for (int i = 0; i < 6; i++)
-        tvl::imageIndexByName[kv::hashName(present[i])] = i + 1;
-    tvl::imageCount = 7;
+        tvl::imageCatalogue.imageIndexByName[kv::hashName(present[i])] = i + 1;
+    tvl::imageCatalogue.imageCount = 7;
 
     testing::internal::CaptureStderr();
     tvl::loadItemAssets();
     std::string log = testing::internal::GetCapturedStderr();
 
     for (int i = 0; i < 6; i++)
-        EXPECT_EQ(tvl::itemImageNumbers[i], i + 1) << i;
-    EXPECT_EQ(tvl::itemImageNumbers[tvl::Drone], 0);
+        EXPECT_EQ(tvl::assetNumbers.itemImageNumbers[i], i + 1) << i;
+    EXPECT_EQ(tvl::assetNumbers.itemImageNumbers[tvl::Drone], 0);
     const std::string missing = "getImageNumber: Unable to find image Drone";
     std::size_t first = log.find(missing);
     ASSERT_NE(first, std::string::npos) << log;

@@ -43,8 +43,8 @@ protected:
     const tvl::WildlifeDefinition& wildlife(const std::string& keys)
     {
         read("[particle]\ntype=wildlife\n" + keys, "Test.ini");
-        EXPECT_EQ(tvl::wildlifeDefinitions.size(), 1u);
-        return tvl::wildlifeDefinitions.back();
+        EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions.size(), 1u);
+        return tvl::particleDefinitions.wildlifeDefinitions.back();
     }
 };
 
@@ -199,9 +199,9 @@ TEST_F(ParticleDefinitions, PlantReadsItsKeysWithTheScaleClampOnly)
          "colour=#80FF80\nalpha=0.5\nrandomiseAngle=true\nunderwater=Yes\nwindInfluence=4\nframesCount=1\n"
          "minSpeed=50\n[frame0]\nrect=0,16,16,16\nduration=2\n",
          "Plant_WaterSeaweed01.ini");
-    ASSERT_EQ(tvl::plantDefinitions.size(), 1u);
-    EXPECT_TRUE(tvl::wildlifeDefinitions.empty());
-    const tvl::PlantDefinition& d = tvl::plantDefinitions[0];
+    ASSERT_EQ(tvl::particleDefinitions.plantDefinitions.size(), 1u);
+    EXPECT_TRUE(tvl::particleDefinitions.wildlifeDefinitions.empty());
+    const tvl::PlantDefinition& d = tvl::particleDefinitions.plantDefinitions[0];
     EXPECT_EQ(d.id.hash, kv::hashName("Plant_WaterSeaweed01.ini"));
     EXPECT_EQ(d.name, "Seaweed");
     EXPECT_EQ(d.minScale, 2);
@@ -215,7 +215,7 @@ TEST_F(ParticleDefinitions, PlantReadsItsKeysWithTheScaleClampOnly)
     ASSERT_EQ(d.frames.size(), 1u);
     EXPECT_EQ(d.frames[0].rect, sf::IntRect(0, 16, 16, 16));
     EXPECT_EQ(d.frames[0].duration, 2);
-    EXPECT_EQ(tvl::plantDefinitionIndex.at(d.id.hash), 0);
+    EXPECT_EQ(tvl::particleDefinitions.plantDefinitionIndex.at(d.id.hash), 0);
 }
 
 TEST_F(ParticleDefinitions, TreeIsAcceptedAndKeepsNothingUnknownTypesAreRefused)
@@ -223,10 +223,10 @@ TEST_F(ParticleDefinitions, TreeIsAcceptedAndKeepsNothingUnknownTypesAreRefused)
     EXPECT_EQ(read("[particle]\ntype=Tree\nname=Oak\n", "Oak.ini"), "");
     for (const char* text : {"[particle]\ntype=bush\n", "[particle]\nname=Shrub\n", "", "[other]\ntype=plant\n"})
         EXPECT_EQ(read(text, "Flora\\Shrub.ini", false), "Error: Flora\\Shrub.ini: unknown particle type\n");
-    EXPECT_TRUE(tvl::wildlifeDefinitions.empty());
-    EXPECT_TRUE(tvl::plantDefinitions.empty());
-    EXPECT_TRUE(tvl::wildlifeDefinitionIndex.empty());
-    EXPECT_TRUE(tvl::plantDefinitionIndex.empty());
+    EXPECT_TRUE(tvl::particleDefinitions.wildlifeDefinitions.empty());
+    EXPECT_TRUE(tvl::particleDefinitions.plantDefinitions.empty());
+    EXPECT_TRUE(tvl::particleDefinitions.wildlifeDefinitionIndex.empty());
+    EXPECT_TRUE(tvl::particleDefinitions.plantDefinitionIndex.empty());
 }
 
 TEST_F(ParticleDefinitions, DuplicateIdFindsTheLaterFileAndKeepsBoth)
@@ -234,12 +234,12 @@ TEST_F(ParticleDefinitions, DuplicateIdFindsTheLaterFileAndKeepsBoth)
     read("[particle]\ntype=wildlife\nname=First\n", "Bird.ini");
     read("[particle]\ntype=plant\nname=Grass\n", "Grass.ini");
     read("[particle]\ntype=wildlife\nname=Second\n", "BIRD.INI");
-    ASSERT_EQ(tvl::wildlifeDefinitions.size(), 2u);
-    EXPECT_EQ(tvl::wildlifeDefinitionIndex.size(), 1u);
-    const int found = tvl::wildlifeDefinitionIndex.at(kv::hashName("Bird.ini"));
-    EXPECT_EQ(tvl::wildlifeDefinitions[size_t(found)].name, "Second");
-    EXPECT_EQ(tvl::wildlifeDefinitions[0].name, "First");
-    EXPECT_EQ(tvl::plantDefinitionIndex.at(kv::hashName("Grass.ini")), 0);
+    ASSERT_EQ(tvl::particleDefinitions.wildlifeDefinitions.size(), 2u);
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitionIndex.size(), 1u);
+    const int found = tvl::particleDefinitions.wildlifeDefinitionIndex.at(kv::hashName("Bird.ini"));
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions[size_t(found)].name, "Second");
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions[0].name, "First");
+    EXPECT_EQ(tvl::particleDefinitions.plantDefinitionIndex.at(kv::hashName("Grass.ini")), 0);
 }
 
 TEST_F(ParticleDefinitions, LoadReadsAFileAndReportsAnUnreadableOne)
@@ -249,13 +249,13 @@ TEST_F(ParticleDefinitions, LoadReadsAFileAndReportsAnUnreadableOne)
     dir.write("base/Particles/Wildlife_Bee01.ini", "[particle]\ntype=wildlife\nname=Bee\n");
     kv::clearPathCache();
     EXPECT_TRUE(tvl::loadParticleDefinition("base\\Particles\\Wildlife_Bee01.ini", "Wildlife_Bee01.ini"));
-    ASSERT_EQ(tvl::wildlifeDefinitions.size(), 1u);
-    EXPECT_EQ(tvl::wildlifeDefinitions[0].name, "Bee");
+    ASSERT_EQ(tvl::particleDefinitions.wildlifeDefinitions.size(), 1u);
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions[0].name, "Bee");
 
     testing::internal::CaptureStderr();
     EXPECT_FALSE(tvl::loadParticleDefinition("base\\Particles\\Missing.ini", "Missing.ini"));
     EXPECT_EQ(unstamped(testing::internal::GetCapturedStderr()),
               "Error: IniFile::load: Unable to read from base\\Particles\\Missing.ini\n");
-    EXPECT_EQ(tvl::wildlifeDefinitions.size(), 1u);
+    EXPECT_EQ(tvl::particleDefinitions.wildlifeDefinitions.size(), 1u);
     kv::clearPathCache();
 }

@@ -33,18 +33,18 @@ protected:
         resetImageTables();
         const sf::Vector2i sizes[] = {{64, 64}, {12, 32}, {10, 24}, {20, 60}};
         for (int i = 0; i < 4; ++i) {
-            (*images)[static_cast<size_t>(i)].width = sizes[i].x;
-            (*images)[static_cast<size_t>(i)].height = sizes[i].y;
+            (*imageCatalogue.images)[static_cast<size_t>(i)].width = sizes[i].x;
+            (*imageCatalogue.images)[static_cast<size_t>(i)].height = sizes[i].y;
         }
-        imageCount = 4;
-        energyPulseImageNumber = 1;
-        dronePulseImageNumber = 2;
-        missileImageNumber = 3;
+        imageCatalogue.imageCount = 4;
+        assetNumbers.energyPulseImageNumber = 1;
+        assetNumbers.dronePulseImageNumber = 2;
+        assetNumbers.missileImageNumber = 3;
         loadProjectileAssets();
     }
     void TearDown() override
     {
-        energyPulseImageNumber = dronePulseImageNumber = missileImageNumber = 0;
+        assetNumbers.energyPulseImageNumber = assetNumbers.dronePulseImageNumber = assetNumbers.missileImageNumber = 0;
         resetImageTables();
         gametest::endSimState();
     }

@@ -54,15 +54,15 @@ TEST(Tileset, KindsFromKeyColoursAndKeyPixelsCleared)
     EXPECT_EQ(image.getPixel(32 + 1, 1), grass);
     EXPECT_EQ(image.getPixel(80 + 3, 3), sf::Color(0, 0, 0, 0)) << "acid shore cleared";
     EXPECT_EQ(image.getPixel(96 + 3, 3), keyB) << "kind 2 clears only key A";
-    EXPECT_EQ(tvl::tileMinimapColours[2], keyA) << "minimap colour taken before clearing";
-    EXPECT_EQ(tvl::tileMinimapColours[0], grass);
-    EXPECT_EQ(tvl::tileRects[33], sf::IntRect(16, 16, 16, 16));
+    EXPECT_EQ(tvl::tilesetPictures.tileMinimapColours[2], keyA) << "minimap colour taken before clearing";
+    EXPECT_EQ(tvl::tilesetPictures.tileMinimapColours[0], grass);
+    EXPECT_EQ(tvl::tilesetPictures.tileRects[33], sf::IntRect(16, 16, 16, 16));
 
     // What lies beneath a drawn cell shows through its clear pixels, the cleared keys included.
     const bool opaque[] = {true, true, false, true, true, false, false, false};
     for (int t = 0; t < 8; t++)
-        EXPECT_EQ(tvl::tileOpaque[t], opaque[t]) << "tile " << t;
-    EXPECT_FALSE(tvl::tileOpaque[1023]);
+        EXPECT_EQ(tvl::tilesetPictures.tileOpaque[t], opaque[t]) << "tile " << t;
+    EXPECT_FALSE(tvl::tilesetPictures.tileOpaque[1023]);
 }
 
 TEST(Tileset, PictureSmallerThan512IsRefused)
@@ -80,7 +80,8 @@ TEST(Tileset, PictureSmallerThan512IsRefused)
     EXPECT_FALSE(tvl::prepareTilesetImage((dir.path() / "Missing.png").string(), image));
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("smaller than 512x512"), std::string::npos) << log;
-    EXPECT_EQ(tvl::tilesetError, "Failed to load tileset texture: " + (dir.path() / "Missing.png").string());
+    EXPECT_EQ(tvl::tilesetPictures.tilesetError,
+              "Failed to load tileset texture: " + (dir.path() / "Missing.png").string());
     EXPECT_EQ(tvl::tileKinds[700], 3) << "no table touched";
     EXPECT_FALSE(tvl::analyseTilesetImage(small));
 }

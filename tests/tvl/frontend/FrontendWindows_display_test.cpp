@@ -158,14 +158,14 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
     ASSERT_NO_FATAL_FAILURE(startImGui());
     ASSERT_GT(tvl::loadMapList(), 0u);
     tvl::program.gameSettings.localServerPort = 70000;
-    tvl::program.gameSettings.serverMap = tvl::mapListEntries.back().mapFilename;
+    tvl::program.gameSettings.serverMap = tvl::mapList.mapListEntries.back().mapFilename;
     {
         DialogScript script;
         script.at(4, [](DialogScript&) { saveShot("host-window.png"); });
         script.press(5, sf::Keyboard::Enter);
         tvl::hostServerWindow();
     }
-    EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapListEntries.back().mapFilename);
+    EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapList.mapListEntries.back().mapFilename);
     EXPECT_EQ(tvl::program.netRole, tvl::NoNetRole);
     ASSERT_GT(kv::messageList.size(), 0u);
     EXPECT_EQ(kv::messageList.back().text, "Failed to start server on UDP port 70000");

@@ -28,9 +28,9 @@ protected:
     {
         NetTest::SetUp();
         resetImageTables();
-        (*images)[0].width = 12;
-        (*images)[0].height = 32;
-        imageCount = 1;
+        (*imageCatalogue.images)[0].width = 12;
+        (*imageCatalogue.images)[0].height = 32;
+        imageCatalogue.imageCount = 1;
         loadProjectileAssets();
     }
     void TearDown() override

@@ -29,7 +29,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(kv::test::openTestWindow(640, 480));
         sf::Image white;
         white.create(16, 16, sf::Color::White);
-        for (sf::Texture* t : {&*tvl::smokeTexture, &*tvl::fireTexture, &*tvl::pulseTexture})
+        tvl::GameTextures& textures = tvl::gameTextures;
+        for (sf::Texture* t : {&*textures.smokeTexture, &*textures.fireTexture, &*textures.pulseTexture})
             ASSERT_TRUE(t->loadFromImage(white));
         tvl::clearEffects();
         kv::clearLightQueues();
@@ -117,10 +118,10 @@ TEST_F(EffectsDisplay, PuffsCutToWhatCanShowLookAsTheirWholeQuads)
             const float a = std::max(0.0f, 1.0f - d);
             soft.setPixel(x, y, sf::Color(255, 220, 160, static_cast<sf::Uint8>(255 * a * a)));
         }
-    ASSERT_TRUE(tvl::smokeTexture->loadFromImage(soft));
-    tvl::smokeTexture->setSmooth(true);
-    tvl::smokeTexture->setRepeated(true);
-    ASSERT_TRUE(tvl::smokeTexture->generateMipmap());
+    ASSERT_TRUE(tvl::gameTextures.smokeTexture->loadFromImage(soft));
+    tvl::gameTextures.smokeTexture->setSmooth(true);
+    tvl::gameTextures.smokeTexture->setRepeated(true);
+    ASSERT_TRUE(tvl::gameTextures.smokeTexture->generateMipmap());
 
     // Faint and strong, drawn smaller and larger than the texture, turned.
     const struct {
@@ -149,7 +150,7 @@ TEST_F(EffectsDisplay, PuffsCutToWhatCanShowLookAsTheirWholeQuads)
                                      {corners[i].x < 0 ? 0.0f : 64.0f, corners[i].y < 0 ? 0.0f : 64.0f});
             }
             sf::RenderStates states(sf::BlendAlpha);
-            states.texture = &*tvl::smokeTexture;
+            states.texture = &*tvl::gameTextures.smokeTexture;
             target.draw(quad, 4, sf::Quads, states);
         }
     });

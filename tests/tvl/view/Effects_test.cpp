@@ -59,15 +59,15 @@ protected:
         bird.uniformScale = false;
         bird.minLifetime = bird.maxLifetime = 10.0f;
         bird.frames = {{sf::IntRect(0, 0, 20, 10), 0.0f}};
-        wildlifeDefinitions.push_back(bird);
-        wildlifeDefinitionIndex[birdId] = 0;
+        particleDefinitions.wildlifeDefinitions.push_back(bird);
+        particleDefinitions.wildlifeDefinitionIndex[birdId] = 0;
 
         PlantDefinition grass;
         kv::HashedName::set(grass.id, "Grass.ini");
         grass.alpha = 0.5f;
         grass.frames = {{sf::IntRect(0, 0, 8, 12), 0.0f}};
-        plantDefinitions.push_back(grass);
-        plantDefinitionIndex[grassId] = 0;
+        particleDefinitions.plantDefinitions.push_back(grass);
+        particleDefinitions.plantDefinitionIndex[grassId] = 0;
     }
     void TearDown() override
     {

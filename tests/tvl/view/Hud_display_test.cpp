@@ -4,7 +4,6 @@
 #include "app/KVCore.h"
 #include "assets/GameAssets.h"
 #include "assets/Images.h"
-#include "assets/ItemAssets.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
 #include "core/Settings.h"
@@ -120,7 +119,7 @@ ArrowAndColumn placeArrowAndColumn(sf::Vector2f v)
     sf::Vector2f sizes[itemTypeCount];
     for (int type = 0; type < itemTypeCount; type++) {
         counts[type] = 1;
-        const ImageRecord& image = (*images)[itemImageNumbers[type]];
+        const ImageRecord& image = (*imageCatalogue.images)[assetNumbers.itemImageNumbers[type]];
         sizes[type] = {float(image.width), float(image.height)};
     }
     ItemSlot slots[itemTypeCount];
@@ -351,7 +350,7 @@ TEST(HudDisplay, TheLayoutTableMeasuresAsTheRuntimeTree)
     EXPECT_NEAR(kv::textWidth(standard, 18, tvl::itemName(tvl::Gun)), w.gun, 0.5f);
     EXPECT_NEAR(kv::textWidth(*kv::osdFont, 16, "1234M BRG 359"), w.targetTexts, 0.5f);
     for (int type = 0; type < tvl::itemTypeCount; type++) {
-        const tvl::ImageRecord& image = (*tvl::images)[tvl::itemImageNumbers[type]];
+        const tvl::ImageRecord& image = (*tvl::imageCatalogue.images)[tvl::assetNumbers.itemImageNumbers[type]];
         EXPECT_EQ(sf::Vector2f(float(image.width), float(image.height)), hudtest::itemSizes[type]) << type;
     }
     const sf::FloatRect arrow = tvl::hudArrowSprite().getLocalBounds();

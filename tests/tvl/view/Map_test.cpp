@@ -22,9 +22,9 @@ protected:
         dir.enter();
         tvl::unloadMap();
         tvl::resetImageTables();
-        tvl::imageIndexByName[kv::hashName("(none)")] = 0;
-        tvl::imageIndexByName[kv::hashName("Tree")] = 1;
-        tvl::imageCount = 2;
+        tvl::imageCatalogue.imageIndexByName[kv::hashName("(none)")] = 0;
+        tvl::imageCatalogue.imageIndexByName[kv::hashName("Tree")] = 1;
+        tvl::imageCatalogue.imageCount = 2;
     }
     void TearDown() override
     {
@@ -60,7 +60,7 @@ protected:
 TEST_F(MapTest, LoadsTilesAndSpritesInFileOrder)
 {
     write("Sample.map", sample());
-    tvl::tileMinimapColours[9] = sf::Color(200, 10, 20, 255);
+    tvl::tilesetPictures.tileMinimapColours[9] = sf::Color(200, 10, 20, 255);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(tvl::loadMap("Sample.map")) << tvl::program.loadedMap.mapError;
     std::string log = testing::internal::GetCapturedStderr();
@@ -83,7 +83,7 @@ TEST_F(MapTest, LoadsTilesAndSpritesInFileOrder)
     EXPECT_EQ(tvl::program.loadedMap.mapSprites[2].x, 7.0f) << "the name ends at its NUL";
     EXPECT_EQ(tvl::minimapImage.getSize(), sf::Vector2u(3, 2));
     EXPECT_EQ(tvl::minimapImage.getPixel(1, 1), sf::Color(200, 10, 20, 255)) << "tile (1,1) is 9";
-    tvl::tileMinimapColours[9] = sf::Color();
+    tvl::tilesetPictures.tileMinimapColours[9] = sf::Color();
 }
 
 TEST_F(MapTest, RefusedFilesAndNamesLeaveTheMapAsItWas)
@@ -174,8 +174,8 @@ TEST_F(MapTest, GroundVariantsAndSheepAtTheFront)
         EXPECT_GT(seen[v], 0) << v;
     EXPECT_EQ(tvl::program.loadedMap.mapSprites.size(), 1u) << "no sheep without a Sheep image";
 
-    tvl::imageIndexByName[kv::hashName("sheep")] = 2;
-    tvl::imageCount = 3;
+    tvl::imageCatalogue.imageIndexByName[kv::hashName("sheep")] = 2;
+    tvl::imageCatalogue.imageCount = 3;
     ASSERT_TRUE(tvl::loadMap("Meadow.map"));
     ASSERT_GT(tvl::program.loadedMap.mapSprites.size(), 1u);
     EXPECT_EQ(tvl::program.loadedMap.mapSprites.back().imageIndex, 1) << "the map's own sprite comes last";

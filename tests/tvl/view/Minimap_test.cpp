@@ -14,15 +14,15 @@ protected:
     void SetUp() override
     {
         tvl::unloadMap();
-        tvl::tileMinimapColours[0] = sf::Color(1, 2, 3);
-        tvl::tileMinimapColours[5] = sf::Color(50, 60, 70);
-        tvl::tileMinimapColours[9] = sf::Color(200, 10, 20);
+        tvl::tilesetPictures.tileMinimapColours[0] = sf::Color(1, 2, 3);
+        tvl::tilesetPictures.tileMinimapColours[5] = sf::Color(50, 60, 70);
+        tvl::tilesetPictures.tileMinimapColours[9] = sf::Color(200, 10, 20);
     }
     void TearDown() override
     {
         tvl::unloadMap();
         for (int i : {0, 5, 9})
-            tvl::tileMinimapColours[i] = sf::Color();
+            tvl::tilesetPictures.tileMinimapColours[i] = sf::Color();
         tvl::minimapMarkers.clear();
     }
 

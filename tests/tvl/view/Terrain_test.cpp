@@ -39,7 +39,7 @@ protected:
             tvl::tileKinds[i] = tvl::TileKindPlain;
             tvl::tileSpecials[i] = tvl::TileSpecialNone;
             tvl::tileMaterialIndex[i] = 0;
-            tvl::tileRects[i] = sf::IntRect((i % 32) * 16, (i / 32) * 16, 16, 16);
+            tvl::tilesetPictures.tileRects[i] = sf::IntRect((i % 32) * 16, (i / 32) * 16, 16, 16);
         }
         for (tvl::TileMaterial& material : tvl::tileMaterials)
             material = tvl::TileMaterial();

@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(tvl::Images::addTextureFile("base\\images\\Car.png", "Car.png"));
         car = tvl::getImageNumber("Car", false);
         ASSERT_GT(car, 0);
-        ASSERT_TRUE((*tvl::textures)[(*tvl::images)[car].textureIndex].hasMask);
+        ASSERT_TRUE((*tvl::imageCatalogue.textures)[(*tvl::imageCatalogue.images)[car].textureIndex].hasMask);
 
         tvl::worldView.worldRenderScale = 1.0f;
         tvl::setWorldViewSize(1.0f, sf::Vector2u(size, size), sf::FloatRect(0, 0, size, size));
@@ -106,7 +106,7 @@ TEST_F(WorldSpritesDisplay, VehiclesTakeTheirTeamColourThroughTheMaskWithAShadow
     player->colour = tvl::Colour(255, 0, 0, 255);
     player->playerId = 501;
     tvl::game.players.push_back(player);
-    tvl::shipImageNumber = car;
+    tvl::assetNumbers.shipImageNumber = car;
 
     const sf::Image image = drawInto([] { tvl::drawPlayers(0.016f); });
     EXPECT_TRUE(isTeamRed(image.getPixel(56, 64))) << "masked half";
@@ -118,8 +118,8 @@ TEST_F(WorldSpritesDisplay, VehiclesTakeTheirTeamColourThroughTheMaskWithAShadow
     EXPECT_EQ(image.getPixel(40, 40), sf::Color(0, 0, 128, 255));
 
     // The sprite is left unturned and unscaled for the next user.
-    EXPECT_EQ((*tvl::images)[car].sprite.getRotation(), 0.0f);
-    EXPECT_EQ((*tvl::images)[car].sprite.getScale(), sf::Vector2f(1, 1));
+    EXPECT_EQ((*tvl::imageCatalogue.images)[car].sprite.getRotation(), 0.0f);
+    EXPECT_EQ((*tvl::imageCatalogue.images)[car].sprite.getScale(), sf::Vector2f(1, 1));
 }
 
 TEST_F(WorldSpritesDisplay, WithoutTheSwapTheMaskedPartKeepsItsOwnColour)
@@ -148,7 +148,7 @@ TEST_F(WorldSpritesDisplay, ScaleTurnAndInvalidImages)
     EXPECT_EQ(image.getPixel(28, 64), sf::Color(0, 0, 128, 255));
 
     image = drawInto([] {
-        for (int bad : {-1, tvl::imageCount})
+        for (int bad : {-1, tvl::imageCatalogue.imageCount})
             tvl::drawSpriteShaded(tvl::worldView, bad, sf::Vector2f(64, 64), 0.0f, {.shadowDistance = 10, .objectId = 1});
     });
     EXPECT_EQ(image.getPixel(64, 64), sf::Color(0, 0, 128, 255)) << "nothing drawn";
@@ -156,7 +156,7 @@ TEST_F(WorldSpritesDisplay, ScaleTurnAndInvalidImages)
 
 TEST_F(WorldSpritesDisplay, MapSpritesDrawWhereTheyStandAndHoldStillWhilePaused)
 {
-    (*tvl::images)[car].rotateSpeed = 90;
+    (*tvl::imageCatalogue.images)[car].rotateSpeed = 90;
     tvl::MapSprite sprite;
     sprite.x = 30 + 16;
     sprite.y = 20 + 16;
@@ -180,7 +180,7 @@ TEST_F(WorldSpritesDisplay, MapSpritesDrawWhereTheyStandAndHoldStillWhilePaused)
 TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
 {
     tvl::game.gameType = tvl::SinglePlayerGame;
-    tvl::energyPulseImageNumber = tvl::missileImageNumber = car;
+    tvl::assetNumbers.energyPulseImageNumber = tvl::assetNumbers.missileImageNumber = car;
     tvl::worldView.scroll = sf::Vector2f(10, 0);
     const struct {
         tvl::WeaponType type;
@@ -203,7 +203,7 @@ TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
         ASSERT_NE(drawing, nullptr) << i;
         EXPECT_EQ(drawing->light.screenPosition, shots[i].at - sf::Vector2f(10, 0)) << i;
     }
-    tvl::energyPulseImageNumber = tvl::missileImageNumber = 0;
+    tvl::assetNumbers.energyPulseImageNumber = tvl::assetNumbers.missileImageNumber = 0;
 }
 
 // Each shot's light is made from its kind's look when first drawn: the pulse's own size and
@@ -211,7 +211,8 @@ TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
 TEST_F(WorldSpritesDisplay, AShotsLightComesFromItsKind)
 {
     tvl::game.gameType = tvl::SinglePlayerGame;
-    tvl::energyPulseImageNumber = tvl::dronePulseImageNumber = tvl::missileImageNumber = car;
+    tvl::AssetNumbers& numbers = tvl::assetNumbers;
+    numbers.energyPulseImageNumber = numbers.dronePulseImageNumber = numbers.missileImageNumber = car;
     const struct {
         tvl::WeaponType type;
         sf::Vector2f halfSize;
@@ -232,7 +233,7 @@ TEST_F(WorldSpritesDisplay, AShotsLightComesFromItsKind)
         EXPECT_EQ(light.colour, cases[i].colour);
         EXPECT_EQ(light.quad.getVertexCount(), 4u);
     }
-    tvl::energyPulseImageNumber = tvl::dronePulseImageNumber = tvl::missileImageNumber = 0;
+    numbers.energyPulseImageNumber = numbers.dronePulseImageNumber = numbers.missileImageNumber = 0;
 }
 
 // A long fire keeps drawing state only for the shots in flight: a shot gone is dropped at the
@@ -240,7 +241,7 @@ TEST_F(WorldSpritesDisplay, AShotsLightComesFromItsKind)
 TEST_F(WorldSpritesDisplay, DrawingStateFollowsTheShotsInFlight)
 {
     tvl::game.gameType = tvl::SinglePlayerGame;
-    tvl::energyPulseImageNumber = car;
+    tvl::assetNumbers.energyPulseImageNumber = car;
     tvl::loadProjectileAssets();
     const auto fire = [] {
         const tvl::Projectile* shot = tvl::fireWeapon(tvl::WeaponType::PulseCannon, {.origin = {64, 64}, .ownerId = 1});
@@ -282,5 +283,5 @@ TEST_F(WorldSpritesDisplay, DrawingStateFollowsTheShotsInFlight)
     EXPECT_TRUE(again->light.enabled);
     EXPECT_EQ(again->light.colour, sf::Color(255, 255, 0));
     EXPECT_FLOAT_EQ(again->puffTimer, 0.002f);
-    tvl::energyPulseImageNumber = 0;
+    tvl::assetNumbers.energyPulseImageNumber = 0;
 }

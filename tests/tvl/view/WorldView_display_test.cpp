@@ -137,8 +137,8 @@ protected:
         dir.enter();
         ASSERT_TRUE(tvl::loadTileset("Base\\Tiles\\Tileset.png"));
         ASSERT_TRUE(tvl::loadMap("Fixture.map")) << tvl::program.loadedMap.mapError;
-        makeLiquidTexture(*tvl::waterTexture, waterColour);
-        makeLiquidTexture(*tvl::acidTexture, acidColour);
+        makeLiquidTexture(*tvl::gameTextures.waterTexture, waterColour);
+        makeLiquidTexture(*tvl::gameTextures.acidTexture, acidColour);
         kv::frameTime = 1.0f / 60.0f;
     }
     void TearDown() override
