@@ -68,7 +68,7 @@ bool analyseTilesetImage(sf::Image& image, bool* changed)
         tilesetPictures.tileRects[i] = sf::IntRect(int(left), int(top), tileSize, tileSize);
         tilesetPictures.tileMinimapColours[i] = image.getPixel(left + 8, top + 8);
         TileKind kind = tileKindOfCell(image, left, top);
-        tileKinds[i] = kind;
+        tileTable.tileKinds[i] = kind;
         const bool mixed = kind == TileKindKeyAMixed || kind == TileKindKeyBMixed;
         const uint8_t* key = kind == TileKindKeyAMixed ? tileKeyColourA : tileKeyColourB;
         bool opaque = true;
@@ -120,7 +120,7 @@ bool loadTileset(const std::string& path)
     loadTileMaterials(materialsPathFor(path));
 
     for (int i = 0; i < tileCount; i++) {
-        if (tileSpecials[i] == TileSpecialNone)
+        if (tileTable.tileSpecials[i] == TileSpecialNone)
             continue;
         sf::Image cell;
         cell.create(tileSize, tileSize, sf::Color(0, 0, 0, 255));
@@ -136,12 +136,12 @@ bool loadTileset(const std::string& path)
 void loadTileMaterials(const std::string& path)
 {
     // Every load starts from an empty table, so a second load does not append.
-    tileMaterialCount = 0;
-    for (TileMaterial& m : tileMaterials)
+    tileTable.tileMaterialCount = 0;
+    for (TileMaterial& m : tileTable.tileMaterials)
         m = TileMaterial();
     for (int t = 0; t < tileCount; t++) {
-        tileMaterialIndex[t] = 0;
-        tileSpecials[t] = TileSpecialNone;
+        tileTable.tileMaterialIndex[t] = 0;
+        tileTable.tileSpecials[t] = TileSpecialNone;
     }
 
     kv::IniFile ini;
@@ -154,12 +154,12 @@ void loadTileMaterials(const std::string& path)
         ini.setSection("mat" + std::to_string(n));
         bool found = false;
         const std::string& name = ini.getValue("name", &found);
-        TileMaterial& m = tileMaterials[tileMaterialCount];
+        TileMaterial& m = tileTable.tileMaterials[tileTable.tileMaterialCount];
         kv::HashedName::set(m.name, found ? name : std::string("(none)"));
         float shine = kv::stringToFloat(ini.getValue("shine"));
         // Shine becomes a byte in the terrain shader's input: keep it where that cannot wrap.
         m.shine = shine < 0.0f ? 0.0f : (shine > 1.0f ? 1.0f : shine);
-        tileMaterialCount++;
+        tileTable.tileMaterialCount++;
     }
 
     ini.setSection("tileMats");
@@ -167,16 +167,16 @@ void loadTileMaterials(const std::string& path)
         bool found = false;
         const std::string& value = ini.getValue(std::to_string(t), &found);
         uint32_t hash = kv::hashName(found ? value : std::string("Grass"));
-        for (int m = 0; m < tileMaterialCount; m++)
-            if (tileMaterials[m].name.hash == hash) {
-                tileMaterialIndex[t] = uint32_t(m);
+        for (int m = 0; m < tileTable.tileMaterialCount; m++)
+            if (tileTable.tileMaterials[m].name.hash == hash) {
+                tileTable.tileMaterialIndex[t] = uint32_t(m);
                 break;
             }
     }
 
     ini.setSection("tileSpecials");
     for (int t = 0; t < tileCount; t++)
-        tileSpecials[t] = tileSpecialFromName(ini.getValue(std::to_string(t)));
+        tileTable.tileSpecials[t] = tileSpecialFromName(ini.getValue(std::to_string(t)));
 
     if (loaded)
         kv::writeLog("Loaded tile materials from " + path);

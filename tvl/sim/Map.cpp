@@ -167,11 +167,11 @@ const TileMaterial* tileMaterialAt(const sf::Vector2i* tile)
 {
     const LoadedMap& map = program.loadedMap;
     if (tile->x < 0 || tile->y < 0 || tile->x >= map.mapWidth || tile->y >= map.mapHeight)
-        return &tileMaterials[0];
+        return &tileTable.tileMaterials[0];
     int16_t index = int16_t(map.mapTiles[std::size_t(tile->y) * map.mapWidth + tile->x]);
     if (index < 0 || index >= tileCount)
-        return &tileMaterials[0];
-    return &tileMaterials[tileMaterialIndex[index]];
+        return &tileTable.tileMaterials[0];
+    return &tileTable.tileMaterials[tileTable.tileMaterialIndex[index]];
 }
 
 const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position)
@@ -181,7 +181,7 @@ const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position)
     // Checked as floats first: NaN and huge values must not reach the integer conversion.
     const LoadedMap& map = program.loadedMap;
     if (!(tx > -1.0f && tx < float(map.mapWidth) && ty > -1.0f && ty < float(map.mapHeight)))
-        return &tileMaterials[0];
+        return &tileTable.tileMaterials[0];
     sf::Vector2i tile{int(tx), int(ty)};
     return tileMaterialAt(&tile);
 }

@@ -2,11 +2,7 @@
 
 namespace tvl {
 
-uint8_t tileKinds[tileCount];
-uint32_t tileMaterialIndex[tileCount];
-uint32_t tileSpecials[tileCount];
-TileMaterial tileMaterials[maxTileMaterials];
-int32_t tileMaterialCount = 0;
+TileTable tileTable;
 
 TileSpecial tileSpecialFromName(const std::string& name)
 {

@@ -39,12 +39,15 @@ struct TileMaterial {
     float shine = 0; // 0 .. 1
 };
 
-extern uint8_t tileKinds[tileCount];
-extern uint32_t tileMaterialIndex[tileCount]; // always below tileMaterialCount, or 0
-extern uint32_t tileSpecials[tileCount];
-// Slot 0 is the fallback of every lookup that finds nothing (also outside the map).
-extern TileMaterial tileMaterials[maxTileMaterials];
-extern int32_t tileMaterialCount;
+struct TileTable {
+    uint8_t tileKinds[tileCount] = {};
+    uint32_t tileMaterialIndex[tileCount] = {}; // always below tileMaterialCount, or 0
+    uint32_t tileSpecials[tileCount] = {};
+    // Slot 0 is the fallback of every lookup that finds nothing (also outside the map).
+    TileMaterial tileMaterials[maxTileMaterials];
+    int32_t tileMaterialCount = 0;
+};
+extern TileTable tileTable;
 
 // Exactly "ConveyorUp", "ConveyorDown", "ConveyorLeft" or "ConveyorRight" (case counts);
 // anything else is None.

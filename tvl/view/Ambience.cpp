@@ -204,8 +204,8 @@ Ground AmbienceMap::atWorld(sf::Vector2f position) const
 void fillGroundFromMaterials(AmbienceMap& map)
 {
     for (int t = 0; t < tileCount; ++t)
-        map.groundByTile[size_t(t)] = groundOfName(tileMaterials[tileMaterialIndex[t]].name.hash);
-    map.outside = groundOfName(tileMaterials[0].name.hash);
+        map.groundByTile[size_t(t)] = groundOfName(tileTable.tileMaterials[tileTable.tileMaterialIndex[t]].name.hash);
+    map.outside = groundOfName(tileTable.tileMaterials[0].name.hash);
 }
 
 void readLoadedAmbienceMap(AmbienceMap& map)

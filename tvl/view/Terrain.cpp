@@ -108,7 +108,7 @@ uint32_t terrainTileAt(int column, int row)
     return map.mapTiles[index];
 }
 
-uint8_t terrainTileKind(uint32_t tile) { return tile < tileCount ? tileKinds[tile] : 0; }
+uint8_t terrainTileKind(uint32_t tile) { return tile < tileCount ? tileTable.tileKinds[tile] : 0; }
 
 namespace {
 
@@ -127,7 +127,7 @@ AreaCell areaCell(const sf::FloatRect& area, int column, int row)
     cell.tile = terrainTileAt(firstColumn + column, firstRow + row);
     cell.known = cell.tile < tileCount;
     cell.kind = terrainTileKind(cell.tile);
-    const uint32_t special = cell.known ? tileSpecials[cell.tile] : 0;
+    const uint32_t special = cell.known ? tileTable.tileSpecials[cell.tile] : 0;
     cell.conveyor = special >= ConveyorUp && special <= ConveyorRight;
     return cell;
 }
@@ -153,7 +153,7 @@ void appendCell(const AreaCell& cell, int column, int row, sf::VertexArray& grou
 {
     if (!drawsGround(cell))
         return;
-    const TileMaterial& material = tileMaterials[cell.known ? tileMaterialIndex[cell.tile] : 0];
+    const TileMaterial& material = tileTable.tileMaterials[cell.known ? tileTable.tileMaterialIndex[cell.tile] : 0];
     const float x = static_cast<float>(column * 16), y = static_cast<float>(row * 16);
     appendTile(ground, x, y, sf::Color::White, &tilesetPictures.tileRects[cell.known ? cell.tile : 0]);
     const float shineValue = material.shine > 0.0f ? std::min(material.shine, 1.0f) : 0.0f;
@@ -609,7 +609,7 @@ void drawTerrain()
                     appendQuad(view.acidQuads, sf::FloatRect(x, y, 17, 17), sf::FloatRect(uv.x, uv.y, 16, 16));
                 }
                 if (cache.hasConveyors && cell.conveyor) {
-                    const uint32_t special = tileSpecials[tile]; // a conveyor's tile is a known one
+                    const uint32_t special = tileTable.tileSpecials[tile]; // a conveyor's tile is a known one
                     auto batch = std::find_if(conveyorBatches.begin(), conveyorBatches.end(),
                                               [&](const ConveyorBatch& b) { return b.tile == tile; });
                     if (batch == conveyorBatches.end()) {

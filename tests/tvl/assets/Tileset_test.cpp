@@ -46,8 +46,8 @@ TEST(Tileset, KindsFromKeyColoursAndKeyPixelsCleared)
     EXPECT_TRUE(changed);
     const uint8_t expected[] = {0, 1, 2, 1, 3, 4, 2};
     for (int t = 0; t < 7; t++)
-        EXPECT_EQ(tvl::tileKinds[t], expected[t]) << "tile " << t;
-    EXPECT_EQ(tvl::tileKinds[1023], tvl::TileKindKeyAMixed);
+        EXPECT_EQ(tvl::tileTable.tileKinds[t], expected[t]) << "tile " << t;
+    EXPECT_EQ(tvl::tileTable.tileKinds[1023], tvl::TileKindKeyAMixed);
 
     EXPECT_EQ(image.getPixel(16 + 3, 3), keyA) << "pure water keeps its pixels";
     EXPECT_EQ(image.getPixel(32 + 8, 8), sf::Color(0, 0, 0, 0)) << "shore key pixel cleared";
@@ -73,7 +73,7 @@ TEST(Tileset, PictureSmallerThan512IsRefused)
     std::string path = (dir.path() / "Small.png").string();
     ASSERT_TRUE(small.saveToFile(path));
 
-    tvl::tileKinds[700] = 3;
+    tvl::tileTable.tileKinds[700] = 3;
     sf::Image image;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(tvl::prepareTilesetImage(path, image));
@@ -82,7 +82,7 @@ TEST(Tileset, PictureSmallerThan512IsRefused)
     EXPECT_NE(log.find("smaller than 512x512"), std::string::npos) << log;
     EXPECT_EQ(tvl::tilesetPictures.tilesetError,
               "Failed to load tileset texture: " + (dir.path() / "Missing.png").string());
-    EXPECT_EQ(tvl::tileKinds[700], 3) << "no table touched";
+    EXPECT_EQ(tvl::tileTable.tileKinds[700], 3) << "no table touched";
     EXPECT_FALSE(tvl::analyseTilesetImage(small));
 }
 
@@ -99,21 +99,21 @@ TEST(Tileset, MaterialsFile)
     std::string path = (dir.path() / "Tiles.ini").string();
     tvl::loadTileMaterials(path);
     tvl::loadTileMaterials(path); // a second load starts again, not appending
-    ASSERT_EQ(tvl::tileMaterialCount, 3);
-    EXPECT_EQ(tvl::tileMaterials[0].name.name, "Rock");
-    EXPECT_EQ(tvl::tileMaterials[0].shine, 0.25f);
-    EXPECT_EQ(tvl::tileMaterials[1].shine, 1.0f) << "shine clamped";
-    EXPECT_EQ(tvl::tileMaterials[2].name.name, "(none)");
-    EXPECT_EQ(tvl::tileMaterials[2].shine, 0.0f);
-    EXPECT_EQ(tvl::tileMaterialIndex[0], 1u) << "absent tile is Grass, matched without case";
-    EXPECT_EQ(tvl::tileMaterialIndex[5], 0u);
-    EXPECT_EQ(tvl::tileMaterialIndex[6], 0u) << "unknown material";
-    EXPECT_EQ(tvl::tileMaterialIndex[7], 0u);
-    EXPECT_EQ(tvl::tileMaterialIndex[1023], 1u);
+    ASSERT_EQ(tvl::tileTable.tileMaterialCount, 3);
+    EXPECT_EQ(tvl::tileTable.tileMaterials[0].name.name, "Rock");
+    EXPECT_EQ(tvl::tileTable.tileMaterials[0].shine, 0.25f);
+    EXPECT_EQ(tvl::tileTable.tileMaterials[1].shine, 1.0f) << "shine clamped";
+    EXPECT_EQ(tvl::tileTable.tileMaterials[2].name.name, "(none)");
+    EXPECT_EQ(tvl::tileTable.tileMaterials[2].shine, 0.0f);
+    EXPECT_EQ(tvl::tileTable.tileMaterialIndex[0], 1u) << "absent tile is Grass, matched without case";
+    EXPECT_EQ(tvl::tileTable.tileMaterialIndex[5], 0u);
+    EXPECT_EQ(tvl::tileTable.tileMaterialIndex[6], 0u) << "unknown material";
+    EXPECT_EQ(tvl::tileTable.tileMaterialIndex[7], 0u);
+    EXPECT_EQ(tvl::tileTable.tileMaterialIndex[1023], 1u);
     const uint32_t specials[] = {1, 2, 3, 4, 0, 0};
     for (int i = 0; i < 6; i++)
-        EXPECT_EQ(tvl::tileSpecials[10 + i], specials[i]) << 10 + i;
-    EXPECT_EQ(tvl::tileSpecials[0], 0u);
+        EXPECT_EQ(tvl::tileTable.tileSpecials[10 + i], specials[i]) << 10 + i;
+    EXPECT_EQ(tvl::tileTable.tileSpecials[0], 0u);
 
     struct Count {
         const char* numMats;
@@ -122,12 +122,12 @@ TEST(Tileset, MaterialsFile)
     for (Count c : {Count{"200", 127}, Count{"-4", 0}, Count{"abc", 0}}) {
         dir.write("Count.ini", std::string("[info]\nnumMats=") + c.numMats + "\n");
         tvl::loadTileMaterials((dir.path() / "Count.ini").string());
-        EXPECT_EQ(tvl::tileMaterialCount, c.expected) << c.numMats;
+        EXPECT_EQ(tvl::tileTable.tileMaterialCount, c.expected) << c.numMats;
     }
 
     tvl::loadTileMaterials((dir.path() / "Missing.ini").string());
-    EXPECT_EQ(tvl::tileMaterialCount, 0);
-    EXPECT_EQ(tvl::tileMaterialIndex[0], 0u);
-    EXPECT_EQ(tvl::tileSpecials[10], 0u);
+    EXPECT_EQ(tvl::tileTable.tileMaterialCount, 0);
+    EXPECT_EQ(tvl::tileTable.tileMaterialIndex[0], 0u);
+    EXPECT_EQ(tvl::tileTable.tileSpecials[10], 0u);
     EXPECT_EQ(tvl::tileSpecialFromName(""), tvl::TileSpecialNone);
 }

@@ -199,7 +199,7 @@ TEST_F(MapTest, NoMapAndNoiseSeed)
     EXPECT_EQ(tvl::program.loadedMap.mapWorldSize, sf::Vector2f(0, 0));
     EXPECT_TRUE(tvl::program.loadedMap.mapTiles.empty());
     sf::Vector2f anywhere(0, 0);
-    EXPECT_EQ(tvl::tileMaterialAtWorld(&anywhere), &tvl::tileMaterials[0]);
+    EXPECT_EQ(tvl::tileMaterialAtWorld(&anywhere), &tvl::tileTable.tileMaterials[0]);
 
     write("Maps/Forest.map", tiny);
     write("forest.MAP", tiny);
@@ -218,8 +218,8 @@ TEST_F(MapTest, TileMaterialLookups)
     map.tiles = {10, 1024, 12, 0xFFFF};
     write("Small.map", map);
     ASSERT_TRUE(tvl::loadMap("Small.map"));
-    tvl::tileMaterialIndex[10] = 1;
-    tvl::tileMaterialIndex[12] = 2;
+    tvl::tileTable.tileMaterialIndex[10] = 1;
+    tvl::tileTable.tileMaterialIndex[12] = 2;
 
     struct Case {
         sf::Vector2f position;
@@ -232,12 +232,12 @@ TEST_F(MapTest, TileMaterialLookups)
         {{0, -16}, 0},     {{nan, 0}, 0},      {{1e30f, 1e30f}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tvl::tileMaterialAtWorld(&c.position), &tvl::tileMaterials[c.material])
+        EXPECT_EQ(tvl::tileMaterialAtWorld(&c.position), &tvl::tileTable.tileMaterials[c.material])
             << c.position.x << "," << c.position.y;
     sf::Vector2i outside(-1, 0);
-    EXPECT_EQ(tvl::tileMaterialAt(&outside), &tvl::tileMaterials[0]);
-    tvl::tileMaterialIndex[10] = 0;
-    tvl::tileMaterialIndex[12] = 0;
+    EXPECT_EQ(tvl::tileMaterialAt(&outside), &tvl::tileTable.tileMaterials[0]);
+    tvl::tileTable.tileMaterialIndex[10] = 0;
+    tvl::tileTable.tileMaterialIndex[12] = 0;
 }
 
 TEST_F(MapTest, ReadMapSizeFromTheHeader)

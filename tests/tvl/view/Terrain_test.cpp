@@ -16,16 +16,16 @@ protected:
     void SetUp() override
     {
         resetTables();
-        tvl::tileMaterials[1].shine = 0.5f;
-        tvl::tileMaterials[2].shine = 1.5f; // out of range: clamped
-        tvl::tileMaterialCount = 3;
-        tvl::tileKinds[1] = tvl::TileKindKeyA;
-        tvl::tileKinds[2] = tvl::TileKindKeyAMixed;
-        tvl::tileKinds[3] = tvl::TileKindKeyB;
-        tvl::tileKinds[4] = tvl::TileKindKeyBMixed;
-        tvl::tileSpecials[5] = tvl::ConveyorLeft;
-        tvl::tileMaterialIndex[6] = 1;
-        tvl::tileMaterialIndex[7] = 2;
+        tvl::tileTable.tileMaterials[1].shine = 0.5f;
+        tvl::tileTable.tileMaterials[2].shine = 1.5f; // out of range: clamped
+        tvl::tileTable.tileMaterialCount = 3;
+        tvl::tileTable.tileKinds[1] = tvl::TileKindKeyA;
+        tvl::tileTable.tileKinds[2] = tvl::TileKindKeyAMixed;
+        tvl::tileTable.tileKinds[3] = tvl::TileKindKeyB;
+        tvl::tileTable.tileKinds[4] = tvl::TileKindKeyBMixed;
+        tvl::tileTable.tileSpecials[5] = tvl::ConveyorLeft;
+        tvl::tileTable.tileMaterialIndex[6] = 1;
+        tvl::tileTable.tileMaterialIndex[7] = 2;
     }
     void TearDown() override
     {
@@ -36,14 +36,14 @@ protected:
     static void resetTables()
     {
         for (int i = 0; i < tvl::tileCount; ++i) {
-            tvl::tileKinds[i] = tvl::TileKindPlain;
-            tvl::tileSpecials[i] = tvl::TileSpecialNone;
-            tvl::tileMaterialIndex[i] = 0;
+            tvl::tileTable.tileKinds[i] = tvl::TileKindPlain;
+            tvl::tileTable.tileSpecials[i] = tvl::TileSpecialNone;
+            tvl::tileTable.tileMaterialIndex[i] = 0;
             tvl::tilesetPictures.tileRects[i] = sf::IntRect((i % 32) * 16, (i / 32) * 16, 16, 16);
         }
-        for (tvl::TileMaterial& material : tvl::tileMaterials)
+        for (tvl::TileMaterial& material : tvl::tileTable.tileMaterials)
             material = tvl::TileMaterial();
-        tvl::tileMaterialCount = 0;
+        tvl::tileTable.tileMaterialCount = 0;
     }
     void setMap(int width, int height, std::vector<uint16_t> tiles)
     {
@@ -157,7 +157,7 @@ TEST_F(TerrainTest, AreaAwayFromTheOriginStillStartsAtZero)
 TEST_F(TerrainTest, EmptyAndOutOfSetTiles)
 {
     // 65535 is no tile (plain ground); 2000 is outside the set: tile 0's cell and material 0.
-    tvl::tileKinds[0] = tvl::TileKindPlain;
+    tvl::tileTable.tileKinds[0] = tvl::TileKindPlain;
     setMap(2, 1, {65535, 2000});
     EXPECT_EQ(tvl::terrainTileAt(0, 0), 0u);
     EXPECT_EQ(tvl::terrainTileAt(1, 0), 2000u);
