@@ -40,7 +40,7 @@ inline bool startFrontierGame(const char* name, const std::function<void()>& aft
     settings.tokensCount = 1000000;
     settings.skillLevel = 1;
     settings.itemsDensity = 4; // Ultra
-    if (!tvl::setUpGame(tvl::SinglePlayerGame, "Frontier.map", &settings)) {
+    if (!tvl::setUpGame(tvl::SinglePlayerGame, "Frontier.map", settings)) {
         std::fprintf(stderr, "%s: the game did not start\n", name);
         return false;
     }

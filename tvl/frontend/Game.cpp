@@ -159,7 +159,7 @@ void sizeWorldView()
 
 } // namespace
 
-bool setUpGame(int type, const std::string& mapFile, const GameStartSettings* settings)
+bool setUpGame(int type, const std::string& mapFile, const GameStartSettings& settings)
 {
     savedLighting = saveLighting();
     game = GameState{};
@@ -178,7 +178,7 @@ bool setUpGame(int type, const std::string& mapFile, const GameStartSettings* se
         return false;
     }
     game.gameType = type;
-    game.roundSettings = *settings;
+    game.roundSettings = settings;
     startMapAmbience(mapFile);
     initAmbience();
 
@@ -263,7 +263,7 @@ void updateWorldObjects(float dt)
             game.token.angle = kv::wrapRadians(game.token.angle + dt * spinRadiansPerSecond);
         const sf::Vector2f position(game.token.x, game.token.y);
         const sf::Vector2f size = program.gameImageSizes.token * 1.5f;
-        addMinimapMarker(0, &position, &size, &game.token.angle, tokenBlue);
+        addMinimapMarker(0, position, size, game.token.angle, tokenBlue);
     }
     for (Pickup& pickup : game.pickups) {
         if (!game.paused)
@@ -271,7 +271,7 @@ void updateWorldObjects(float dt)
         const sf::Vector2f position(pickup.x, pickup.y);
         const bool known = pickup.type >= 0 && pickup.type < itemTypeCount;
         const sf::Vector2f size = known ? program.gameImageSizes.items[pickup.type] * 0.75f : sf::Vector2f();
-        addMinimapMarker(0, &position, &size, &pickup.angle, pickupRed);
+        addMinimapMarker(0, position, size, pickup.angle, pickupRed);
     }
 }
 
@@ -283,7 +283,7 @@ void updatePlayers(float dt, const PlayerInput& input)
         player->update(dt, input);
         const sf::Vector2f position(player->x, player->y);
         const uint8_t colour[3] = {player->colour.r, player->colour.g, player->colour.b};
-        addMinimapMarker(1, &position, &size, &player->angle, colour);
+        addMinimapMarker(1, position, size, player->angle, colour);
     }
 }
 
@@ -344,7 +344,7 @@ void drawGameFrame()
     drawWorld();
     if (session.physicsDebug) {
         const sf::FloatRect visible = visibleWorldRect(worldView.scroll, worldView.pixelSize, worldView.worldRenderScale);
-        drawPhysicsDebug(&visible);
+        drawPhysicsDebug(visible);
     }
     drawHud(session.mapViewOpen);
     if (game.paused)

@@ -27,10 +27,10 @@ void runConsoleTick();
 // --- The game ---
 
 // The set-up of a game of type (1 single player, 2 multiplayer) on mapFile (below
-// "Base\Maps\") with settings (not null): a fresh game record, the map, the physics world, the
+// "Base\Maps\") with settings: a fresh game record, the map, the physics world, the
 // map's music and lighting (the lighting before is kept), the players, the token and the
 // pickups. false after a message box when the map or the physics world cannot be set up.
-bool setUpGame(int type, const std::string& mapFile, const GameStartSettings* settings);
+bool setUpGame(int type, const std::string& mapFile, const GameStartSettings& settings);
 // The world's part of one frame, dt in seconds: game.time advanced by dt (paused or not), the
 // local player's input read once from the frame's sample (kv::input), physics and effects, the
 // tick's keys and pickup top-up when the poller ticked, projectiles, the token and pickups, the

@@ -98,10 +98,10 @@ void runGameFrame()
     drawGameFrame();
 }
 
-bool playGame(int type, const std::string& mapFile, const GameStartSettings* settings)
+bool playGame(int type, const std::string& mapFile, const GameStartSettings& settings)
 {
     finishGameAssets(); // what start-up left for later frames, before the game needs it
-    if (!settings || !setUpGame(type, mapFile, settings)) {
+    if (!setUpGame(type, mapFile, settings)) {
         game.gameType = NoGame;
         // Nobody may be left waiting on a game that never started.
         endNetworkGame();

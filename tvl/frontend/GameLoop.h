@@ -11,7 +11,7 @@ namespace tvl {
 // Runs one game of type (1 single player, 2 multiplayer) on mapFile (below "Base\Maps\") with
 // settings. false after a message box when the map or the physics world cannot be set up (a
 // network game is then ended); true after a game was played.
-bool playGame(int type, const std::string& mapFile, const GameStartSettings* settings);
+bool playGame(int type, const std::string& mapFile, const GameStartSettings& settings);
 
 // One frame of the loop: simulateGameFrame with the frame time, then drawGameFrame (a lost
 // network game ends it first). For a driver that steps a game itself after setUpGame (the

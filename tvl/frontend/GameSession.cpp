@@ -99,7 +99,7 @@ void showRenderScaleHint()
         effects.ambience.replantRequested = true;
     }
     const sf::Vector2f position = renderScaleHintPlace();
-    kv::addHint(renderScaleHintId, 2.0f, &position, &kv::theme.clHintText, &kv::theme.clHintBack,
+    kv::addHint(renderScaleHintId, 2.0f, position, kv::theme.clHintText, kv::theme.clHintBack,
                 renderScaleHintText(program.gameSettings.renderScale));
 }
 

@@ -166,7 +166,7 @@ void hostServerWindow()
         return;
     const GameSettings& settings = program.gameSettings;
     const GameStartSettings start{settings.tokensCount, settings.skillLevel, settings.itemsDensity};
-    playGame(MultiplayerGame, *mapFile, &start);
+    playGame(MultiplayerGame, *mapFile, start);
 }
 
 } // namespace tvl

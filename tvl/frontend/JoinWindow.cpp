@@ -39,7 +39,7 @@ sf::Vector2f viewSize()
 void makeIconButton(kv::Button& button, const std::string& caption, int icon, uint32_t key, sf::Vector2f at)
 {
     const kv::sfSprite sprite(kv::Icons::getIcon(icon));
-    button.create(caption, &sprite, &at, key, caption, false);
+    button.create(caption, &sprite, at, key, caption, false);
 }
 
 void runButton(kv::Button& button)

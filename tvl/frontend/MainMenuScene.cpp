@@ -289,7 +289,7 @@ void MainMenuScene::startSelectedMap()
     start.itemsDensity = program.gameSettings.itemsDensity;
     // A copy: the game may not outlive a change of the list, but the name must outlive the game.
     const std::string mapFile = mapList.mapListEntries[static_cast<size_t>(selectedMap)].mapFilename;
-    playGame(1, mapFile, &start);
+    playGame(1, mapFile, start);
     returnedFromLoop();
 }
 

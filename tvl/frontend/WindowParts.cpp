@@ -18,7 +18,7 @@ bool frontendWindowOpen()
 void makeTextButton(kv::Button& button, const std::string& caption, int icon, uint32_t key, sf::Vector2f at)
 {
     const kv::sfSprite sprite(kv::Icons::getIcon(icon));
-    button.create(caption, &sprite, &at, key, "", false);
+    button.create(caption, &sprite, at, key, "", false);
     button.setSize({150, -1});
     button.setPosition(at);
 }

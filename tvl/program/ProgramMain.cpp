@@ -59,7 +59,7 @@ int programMain()
     deferGameAssets();
     // A join that the server accepted plays its game through the frame loop above the network.
     playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
-        return playGame(MultiplayerGame, mapFile, &settings);
+        return playGame(MultiplayerGame, mapFile, settings);
     };
     // The console's commands reach the network, which lies above the game loop's world.
     consoleCommandRunner = runConsoleCommand;

@@ -63,7 +63,7 @@ void decorateMap(kv::Pcg32& random, const MapImageLookup& images)
             if (sheep && random.next() % 5000 == 0) {
                 sf::Vector2f position(float(16 * x + 8), float(16 * y + 8));
                 float angle = float(random.next() % 360) * kv::degreesToRadians;
-                addMapSprite("Sheep", &position, &angle, true, images);
+                addMapSprite("Sheep", position, angle, true, images);
             }
         }
 }
@@ -102,9 +102,8 @@ bool loadMapState(const std::string& mapFile, const MapImageLookup& images)
     map.mapSprites.clear();
     map.mapSprites.reserve(data.sprites.size());
     for (const MapFileSprite& sprite : data.sprites) {
-        sf::Vector2f position(sprite.x, sprite.y);
-        float angle = sprite.angleDegrees * kv::degreesToRadians;
-        addMapSprite(sprite.typeName, &position, &angle, false, images);
+        const sf::Vector2f position(sprite.x, sprite.y);
+        addMapSprite(sprite.typeName, position, sprite.angleDegrees * kv::degreesToRadians, false, images);
     }
     map.currentMapFile = mapFile;
     map.mapNoiseSeed = kv::hashName(lastPathComponent(mapFile));
@@ -138,8 +137,8 @@ sf::Vector2u readMapSize(const std::string& mapFile)
     return {width, height};
 }
 
-void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
-                  const float* angleRadians, bool atFront, const MapImageLookup& images)
+void addMapSprite(const std::string& typeName, const sf::Vector2f& position, float angleRadians, bool atFront,
+                  const MapImageLookup& images)
 {
     int index = imageNumberOf(images, typeName);
     if (index == 0) {
@@ -151,10 +150,10 @@ void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
         return;
     }
     MapSprite sprite;
-    sprite.x = position->x;
-    sprite.y = position->y;
-    sprite.angle = *angleRadians;
-    sprite.targetAngle = *angleRadians;
+    sprite.x = position.x;
+    sprite.y = position.y;
+    sprite.angle = angleRadians;
+    sprite.targetAngle = angleRadians;
     sprite.imageIndex = index;
     std::vector<MapSprite>& sprites = program.loadedMap.mapSprites;
     if (atFront)
@@ -163,43 +162,42 @@ void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
         sprites.push_back(sprite);
 }
 
-const TileMaterial* tileMaterialAt(const sf::Vector2i* tile)
+const TileMaterial* tileMaterialAt(const sf::Vector2i& tile)
 {
     const LoadedMap& map = program.loadedMap;
-    if (tile->x < 0 || tile->y < 0 || tile->x >= map.mapWidth || tile->y >= map.mapHeight)
+    if (tile.x < 0 || tile.y < 0 || tile.x >= map.mapWidth || tile.y >= map.mapHeight)
         return &tileTable.tileMaterials[0];
-    int16_t index = int16_t(map.mapTiles[std::size_t(tile->y) * map.mapWidth + tile->x]);
+    int16_t index = int16_t(map.mapTiles[std::size_t(tile.y) * map.mapWidth + tile.x]);
     if (index < 0 || index >= tileCount)
         return &tileTable.tileMaterials[0];
     return &tileTable.tileMaterials[tileTable.tileMaterialIndex[index]];
 }
 
-const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position)
+const TileMaterial* tileMaterialAtWorld(const sf::Vector2f& position)
 {
-    float tx = position->x * 0.0625f;
-    float ty = position->y * 0.0625f;
+    float tx = position.x * 0.0625f;
+    float ty = position.y * 0.0625f;
     // Checked as floats first: NaN and huge values must not reach the integer conversion.
     const LoadedMap& map = program.loadedMap;
     if (!(tx > -1.0f && tx < float(map.mapWidth) && ty > -1.0f && ty < float(map.mapHeight)))
         return &tileTable.tileMaterials[0];
-    sf::Vector2i tile{int(tx), int(ty)};
-    return tileMaterialAt(&tile);
+    return tileMaterialAt(sf::Vector2i(int(tx), int(ty)));
 }
 
-const sf::Vector2f* getWindVector(float now)
+const sf::Vector2f& getWindVector(float now)
 {
     LoadedMap& map = program.loadedMap;
     LoadedMap::WindVectorCache& cache = map.windVectorCache;
     if (cache.computed && now - cache.computedAt <= 1.0f && cache.computedSpeed == map.windSpeed &&
         cache.computedDirection == map.windDirection)
-        return &map.windVector;
+        return map.windVector;
     const float a = kv::wrapRadians(map.windDirection);
     map.windVector = sf::Vector2f(-std::sin(a) * map.windSpeed, std::cos(a) * map.windSpeed);
     cache.computed = true;
     cache.computedAt = now;
     cache.computedSpeed = map.windSpeed;
     cache.computedDirection = map.windDirection;
-    return &map.windVector;
+    return map.windVector;
 }
 
 } // namespace tvl

@@ -80,19 +80,19 @@ sf::Vector2u readMapSize(const std::string& mapFile);
 // from angleRadians: appended, or before all others with atFront. An unknown type prints
 // "addMapSprite: No such sprite type <name>", a number outside the images "addMapSprite: No
 // such sprite index <n>", and adds nothing.
-void addMapSprite(const std::string& typeName, const sf::Vector2f* position,
-                  const float* angleRadians, bool atFront, const MapImageLookup& images);
+void addMapSprite(const std::string& typeName, const sf::Vector2f& position, float angleRadians, bool atFront,
+                  const MapImageLookup& images);
 
 // The material of a tile; material 0 outside the map or for a tile index outside 0..1023
 // (read as signed 16 bits). Never null.
-const TileMaterial* tileMaterialAt(const sf::Vector2i* tile);
+const TileMaterial* tileMaterialAt(const sf::Vector2i& tile);
 // The same for a world position, truncated toward zero to a tile (so -16 < x < 0 is column 0).
-const TileMaterial* tileMaterialAtWorld(const sf::Vector2f* position);
+const TileMaterial* tileMaterialAtWorld(const sf::Vector2f& position);
 
-// (-sin a, cos a) x windSpeed for a = windDirection; recomputed when speed or direction
-// changed and when now (seconds on the caller's steady clock) is more than a second past the
-// last computation.
-const sf::Vector2f* getWindVector(float now);
+// The loaded map's windVector, (-sin a, cos a) x windSpeed for a = windDirection; recomputed
+// when speed or direction changed and when now (seconds on the caller's steady clock) is more
+// than a second past the last computation.
+const sf::Vector2f& getWindVector(float now);
 
 // Puts the loaded map back as it was at start-up (program.loadedMap = LoadedMap{}): no tiles,
 // no sprites, no current map file or error, the wind at its start.

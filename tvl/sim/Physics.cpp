@@ -36,9 +36,9 @@ PlayerBody* vehicleOwner(b2Body* body)
     return data && data->kind == BodyUserData::player ? data->owner : nullptr;
 }
 
-float resolveAngle(const b2Body* body, const float* angle)
+float resolveAngle(const b2Body* body, float angle)
 {
-    return !angle || *angle == ownAngle ? kv::wrapRadians(body->GetAngle()) : *angle;
+    return angle == ownAngle ? kv::wrapRadians(body->GetAngle()) : angle;
 }
 
 // Before a step: the pose the step starts from is also the pose drawn so far.
@@ -253,7 +253,7 @@ int stepPhysics(float dt, PlayerBody* localPlayer, const PlayerInput& input)
     return steps;
 }
 
-sf::Vector2f bodyLocalVelocity(const b2Body* body, const float* angle)
+sf::Vector2f bodyLocalVelocity(const b2Body* body, float angle)
 {
     if (!body)
         return {0.0f, 0.0f};
@@ -271,7 +271,7 @@ sf::Vector2f projectVelocity(const b2Body* body, float angle)
     if (angle == 0.0f)
         return {v.x, v.y};
     float ux = 0.0f, uy = 1.0f;
-    kv::rotatePoint(ux, uy, kv::radians(resolveAngle(body, &angle)), 0.0f, 0.0f);
+    kv::rotatePoint(ux, uy, kv::radians(resolveAngle(body, angle)), 0.0f, 0.0f);
     const float along = v.x * ux + v.y * uy;
     return {along * ux, along * uy};
 }

@@ -130,9 +130,9 @@ void destroyPlayerBody(PlayerBody& player);
 int stepPhysics(float dt, PlayerBody* localPlayer, const PlayerInput& input = {});
 
 // The body's velocity (metres per second) in the frame of the heading angle a: y is the speed
-// along the heading (sin a, -cos a), x = -(vx cos a + vy sin a). An angle of exactly -1 degree,
-// or a null angle, means the body's own angle. A null body gives (0, 0).
-sf::Vector2f bodyLocalVelocity(const b2Body* body, const float* angle);
+// along the heading (sin a, -cos a), x = -(vx cos a + vy sin a). An angle of exactly -1 degree
+// means the body's own angle. A null body gives (0, 0).
+sf::Vector2f bodyLocalVelocity(const b2Body* body, float angle);
 // The body's velocity projected onto the axis of heading angle; exactly 0 gives the whole
 // velocity, -1 degree the body's own heading. A null body gives (0, 0).
 sf::Vector2f projectVelocity(const b2Body* body, float angle);

@@ -155,7 +155,7 @@ Projectile* fireWeapon(WeaponType type, const ShotSettings& shot)
     if (shot.id == -1 && shot.ownerId >= 0) {
         const Player* owner = findPlayer(static_cast<uint16_t>(shot.ownerId));
         if (owner && owner->body) {
-            const float forward = bodyLocalVelocity(owner->body, &a).y;
+            const float forward = bodyLocalVelocity(owner->body, a).y;
             if (forward > 0.0f)
                 kv::moveInDirection(carried.x, carried.y, kv::radians(a), forward * pixelsPerMetre);
         }

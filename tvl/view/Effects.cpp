@@ -213,7 +213,7 @@ float programSeconds()
 
 sf::Vector2f wind()
 {
-    return *getWindVector(programSeconds());
+    return getWindVector(programSeconds());
 }
 
 // The counts are recounted in place: clearing the map would free and make its nodes every frame.
@@ -641,7 +641,7 @@ void drawWildlife(bool airPass, bool shadowPass)
         const WildlifeDefinition& d = *p.definition;
         if ((d.medium == ParticleMedium::air) != airPass || (shadowPass && !d.castShadow))
             continue;
-        if (d.medium == ParticleMedium::water && tileMaterialAtWorld(&p.position)->name.hash != water)
+        if (d.medium == ParticleMedium::water && tileMaterialAtWorld(p.position)->name.hash != water)
             continue;
         appendQuad(quads.quadVertices, p.position + offset, {p.width * 0.5f, p.height * 0.5f}, p.angle,
                    frameRect(d.frames, p.frame), p.colour, view.scroll, view.worldRenderScale);
@@ -707,11 +707,9 @@ bool plantReaches(const PlantParticle& plant, float topShift, const sf::FloatRec
            plant.position.y + reach > rect.top && plant.position.y - reach < rect.top + rect.height;
 }
 
-void drawPlants(float dt, bool underwaterPass, const sf::Vector2f* scroll, float scale)
+void drawPlants(float dt, bool underwaterPass, const sf::Vector2f& scroll, float scale)
 {
     static kv::VertexArray quads;
-    if (!scroll)
-        return;
     emptyQuads(quads);
     // The ground around the view is planted too, but only the view and the pixel around it that
     // smoothing reads are ever shown.
@@ -733,7 +731,7 @@ void drawPlants(float dt, bool underwaterPass, const sf::Vector2f* scroll, float
         if (!plantReaches(p, shift, visible))
             continue;
         appendQuad(quads.quadVertices, p.position, {p.width * 0.5f, p.height * 0.5f}, p.angle,
-                   frameRect(d.frames, p.frame), p.colour, *scroll, scale, shift);
+                   frameRect(d.frames, p.frame), p.colour, scroll, scale, shift);
     }
     drawQuads(quads, *gameTextures.plantsTexture);
 }

@@ -239,5 +239,5 @@ void drawWildlife(bool airPass, bool shadowPass);
 // The plants of the pass (underwater or not) that have faded in and reach into the world view;
 // with the plantsWind setting and a wind, their tops sway (in view or not). scroll: the world
 // pixel at (0, 0) of the target; scale: target pixels per world pixel.
-void drawPlants(float dt, bool underwaterPass, const sf::Vector2f* scroll, float scale);
+void drawPlants(float dt, bool underwaterPass, const sf::Vector2f& scroll, float scale);
 }

@@ -742,11 +742,11 @@ void drawHud(bool mapViewOpen)
     h.batch.draw(*kv::getRenderLayer(kv::layerUI));
 }
 
-void drawEffectBar(ItemType icon, const sf::Vector2f* centre, float value, float maximum)
+void drawEffectBar(ItemType icon, const sf::Vector2f& centre, float value, float maximum)
 {
     if (!hud.isBuilt() || !hud->laidOut)
         return;
-    addEffectBar(*hud, icon, *centre, value, maximum);
+    addEffectBar(*hud, icon, centre, value, maximum);
     hud->batch.draw(*kv::getRenderLayer(kv::layerUI));
 }
 

@@ -163,7 +163,7 @@ sf::Vector2f renderScaleHintPlace();
 // token's marker points across the map.
 void drawHud(bool mapViewOpen);
 // One effect's timer bar with its item icon to the left, centred on centre.
-void drawEffectBar(ItemType icon, const sf::Vector2f* centre, float value, float maximum);
+void drawEffectBar(ItemType icon, const sf::Vector2f& centre, float value, float maximum);
 // The marker toward a world point, with its label above the distance; the map view as the last
 // drawHud had it.
 void drawTargetMarker(sf::Vector2f target, const std::string& label);

@@ -101,17 +101,17 @@ void paintMinimap()
     minimapImage.create(l.size.x, l.size.y, pixels.data());
 }
 
-void addMinimapMarker(int kind, const sf::Vector2f* position, const sf::Vector2f* size,
-                      const float* angle, const uint8_t* colour)
+void addMinimapMarker(int kind, const sf::Vector2f& position, const sf::Vector2f& size, float angle,
+                      const uint8_t (&colour)[3])
 {
     MinimapMarker marker;
     marker.kind = kind;
     marker.colour = sf::Color(colour[0], colour[1], colour[2], 255);
-    marker.angle = *angle;
-    marker.x = position->x;
-    marker.y = position->y;
-    marker.width = size->x;
-    marker.height = size->y;
+    marker.angle = angle;
+    marker.x = position.x;
+    marker.y = position.y;
+    marker.width = size.x;
+    marker.height = size.y;
     minimapMarkers.push_back(marker);
 }
 

@@ -47,8 +47,8 @@ struct MinimapMarker {
 extern std::vector<MinimapMarker> minimapMarkers;
 
 // Appends a marker; colour is (r, g, b).
-void addMinimapMarker(int kind, const sf::Vector2f* position, const sf::Vector2f* size,
-                      const float* angle, const uint8_t* colour);
+void addMinimapMarker(int kind, const sf::Vector2f& position, const sf::Vector2f& size, float angle,
+                      const uint8_t (&colour)[3]);
 
 // Where a marker sits on a map view drawn at mapPosition: its centre, and its size (at least
 // one pixel on each axis).

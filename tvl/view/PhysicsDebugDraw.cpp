@@ -45,9 +45,9 @@ sf::Color debugColour(const b2Body* body)
 
 } // namespace
 
-void drawPhysicsDebug(const sf::FloatRect* view)
+void drawPhysicsDebug(const sf::FloatRect& view)
 {
-    if (!game.physicsWorld || !view)
+    if (!game.physicsWorld)
         return;
     // Kept between frames so the debug view does not allocate once warmed up.
     static PhysicsDebugAABBCallback found;
@@ -55,7 +55,7 @@ void drawPhysicsDebug(const sf::FloatRect* view)
     static sf::CircleShape circle;
     found.fixtures.clear();
     lines.clear();
-    queryPhysicsFixtures({view->left, view->top, view->width, view->height}, found);
+    queryPhysicsFixtures({view.left, view.top, view.width, view.height}, found);
 
     for (b2Fixture* fixture : found.fixtures) {
         const BodyUserData* data = fixtureUserData(fixture);
@@ -73,7 +73,7 @@ void drawPhysicsDebug(const sf::FloatRect* view)
             pose = {data->owner->renderX, data->owner->renderY};
             angle = data->owner->renderAngle;
         }
-        const sf::Vector2f screen = pose - sf::Vector2f(view->left, view->top);
+        const sf::Vector2f screen = pose - sf::Vector2f(view.left, view.top);
         const sf::Color colour = debugColour(body);
 
         if (isBox) {

@@ -7,6 +7,6 @@ namespace tvl {
 
 // Outlines the boxes and circles inside view (world pixels) on the UI layer: static white,
 // kinematic yellow, dynamic red while awake and green asleep. Nothing without a world.
-void drawPhysicsDebug(const sf::FloatRect* view);
+void drawPhysicsDebug(const sf::FloatRect& view);
 
 } // namespace tvl

@@ -664,7 +664,7 @@ void drawTerrain()
     const float dt = kv::frameTime;
     if (program.gameSettings.plants) {
         redirectInto(&scratch);
-        drawPlants(dt, true, &origin, 1.0f);
+        drawPlants(dt, true, origin, 1.0f);
         redirectInto(world);
     }
 
@@ -681,7 +681,7 @@ void drawTerrain()
 
     if (program.gameSettings.plants) {
         redirectInto(&scratch);
-        drawPlants(dt, false, &origin, 1.0f);
+        drawPlants(dt, false, origin, 1.0f);
         redirectInto(world);
     }
     kv::currentDrawScale = worldDrawScale(view.pixelSize, view.screenRect);

@@ -182,7 +182,7 @@ void drawFog()
     shaderParams::set(fog, U::fogColour, view.gameFogColour);
     shaderParams::set(fog, U::fogDensity, view.gameFogDensity);
     const float now = kv::programClock.getElapsedTime().asSeconds();
-    shaderParams::set(fog, U::windVector, *getWindVector(now));
+    shaderParams::set(fog, U::windVector, getWindVector(now));
     shaderParams::set(fog, U::time, now);
 
     // The whole world texture's rectangle onto the samples: the program still sees world-texture

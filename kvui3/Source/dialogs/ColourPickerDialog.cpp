@@ -16,7 +16,7 @@ void makeButton(Button& button, const std::string& caption, int icon, uint32_t k
 {
     const sfSprite sprite(Icons::getIcon(icon));
     const sf::Vector2f origin(0, 0);
-    button.create(caption, &sprite, &origin, key, "", false);
+    button.create(caption, &sprite, origin, key, "", false);
     button.setSize({textWidth(*standardFont, componentTextSize, caption) + 64, -1});
 }
 } // namespace

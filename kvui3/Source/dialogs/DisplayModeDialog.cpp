@@ -69,8 +69,8 @@ struct DisplayModeDialog {
         const sf::Vector2f row(x + 10, y + formHeight - 32 - 10);
         separatorY = row.y - 10;
         const sfSprite okIcon(Icons::getIcon(iconOk)), cancelIcon(Icons::getIcon(iconCancel));
-        ok.create("Ok", &okIcon, &row, sf::Keyboard::Enter, "", false);
-        cancel.create("Cancel", &cancelIcon, &row, sf::Keyboard::Escape, "", false);
+        ok.create("Ok", &okIcon, row, sf::Keyboard::Enter, "", false);
+        cancel.create("Cancel", &cancelIcon, row, sf::Keyboard::Escape, "", false);
         const sf::Vector2f buttonSize(digitsWidth(*standardFont, componentTextSize, 6) + 64, -1);
         ok.setSize(buttonSize);
         cancel.setSize(buttonSize);

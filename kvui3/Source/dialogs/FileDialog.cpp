@@ -193,7 +193,7 @@ void FileDialog::create()
 
     const sf::Vector2f upAt(x + 2, y + 4);
     const sfSprite upIcon(Icons::getIcon(iconUp));
-    upButton.create("Up", &upIcon, &upAt, Keyboard::noKey, "", false);
+    upButton.create("Up", &upIcon, upAt, Keyboard::noKey, "", false);
     folderTextPosition = {upAt.x + upButton.getWidth() + 8, upAt.y + (upButton.getHeight() - ls) / 2};
 
     fileNameEdit.create("", {x + 10, 0}, nameMaxLength);
@@ -201,8 +201,8 @@ void FileDialog::create()
 
     const sf::Vector2f row(0, y + height - 32 - 10);
     const sfSprite okIcon(Icons::getIcon(iconOk)), cancelIcon(Icons::getIcon(iconCancel));
-    okButton.create("Ok", &okIcon, &row, sf::Keyboard::Enter, "", false);
-    cancelButton.create("Cancel", &cancelIcon, &row, sf::Keyboard::Escape, "", false);
+    okButton.create("Ok", &okIcon, row, sf::Keyboard::Enter, "", false);
+    cancelButton.create("Cancel", &cancelIcon, row, sf::Keyboard::Escape, "", false);
     okButton.setSize({digitsWidth(font, componentTextSize, 8) + 32, -1});
     cancelButton.setSize({okButton.getWidth(), -1});
     cancelButton.setPosition({x + width - cancelButton.getWidth() - 10, row.y});

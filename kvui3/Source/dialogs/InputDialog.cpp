@@ -43,8 +43,8 @@ void InputDialog::create(const std::string& value, const std::string&, const std
 
     const sf::Vector2f row(x, y + height - 32 - 10);
     const sfSprite okIcon(Icons::getIcon(iconOk)), cancelIcon(Icons::getIcon(iconCancel));
-    ok.create("Ok", &okIcon, &row, sf::Keyboard::Enter, "", false);
-    cancel.create("Cancel", &cancelIcon, &row, sf::Keyboard::Escape, "", false);
+    ok.create("Ok", &okIcon, row, sf::Keyboard::Enter, "", false);
+    cancel.create("Cancel", &cancelIcon, row, sf::Keyboard::Escape, "", false);
     const sf::Vector2f buttonSize(digitsWidth(font, componentTextSize, 6) + 64, -1);
     ok.setSize(buttonSize);
     cancel.setSize(buttonSize);

@@ -71,7 +71,7 @@ void makeButton(Button& button, const std::string& text, int icon, uint32_t key,
     const sfSprite sprite(Icons::getIcon(icon));
     const sf::Vector2f size = answerButtonSize();
     const sf::Vector2f at(x, panel.position.y + panel.size.y - size.y - componentLineSpacing() / 4);
-    button.create(text, &sprite, &at, key, "", false);
+    button.create(text, &sprite, at, key, "", false);
     button.setSize(size);
     button.setPosition(at);
 }

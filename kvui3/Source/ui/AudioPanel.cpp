@@ -164,7 +164,7 @@ void build()
         const ButtonSpec& spec = buttonSpecs[i];
         const sfSprite icon(Icons::getIcon(spec.icon));
         const sf::Vector2f at(music.left + 4 + 34.0f * static_cast<float>(std::min(i, int(loadButton))), music.bottom - 32 - 4);
-        p.buttons[i].create(spec.caption, &icon, &at, spec.key, "", false);
+        p.buttons[i].create(spec.caption, &icon, at, spec.key, "", false);
     }
     const sf::Vector2f textButton(digitsWidth(*standardFont, componentTextSize, 10) + 32, 42);
     Button& done = p.buttons[doneButton];

@@ -31,13 +31,13 @@ void createBox(Rectangle& box, const sf::Vector2f& size, const sf::Color& fill)
 
 } // namespace
 
-bool Button::create(const std::string& text, const sfSprite* icon, const sf::Vector2f* at, uint32_t key,
+bool Button::create(const std::string& text, const sfSprite* icon, const sf::Vector2f& at, uint32_t key,
                     const std::string& hintText, bool narrow)
 {
     if (created)
         destroy();
     name = makeAutoName();
-    position = *at;
+    position = at;
     size = narrow ? sf::Vector2f(12, 32) : sf::Vector2f(32, 32);
     iconOffset = captionOffset = {0, 0};
     enabled = visible = true;
@@ -140,7 +140,7 @@ void Button::draw()
         parts.sunkenBorder.draw();
         if (style == buttonIcon) {
             const sf::Vector2f at(position.x + 20, position.y + 52);
-            addHint(name, 0, &at, &theme.clHintText, &theme.clHintBack, hintText());
+            addHint(name, 0, at, theme.clHintText, theme.clHintBack, hintText());
         }
     } else if (style == buttonText && !settings.flatButtons) {
         parts.raisedBorder.draw();

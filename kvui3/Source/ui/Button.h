@@ -42,9 +42,9 @@ public:
     sf::Vector2f iconOffset;    // relative to position
     sf::Vector2f captionOffset; // relative to position
 
-    // An icon (32 x 32) or narrow (12 x 32) button at *position, enabled and visible; icon may be
+    // An icon (32 x 32) or narrow (12 x 32) button at position, enabled and visible; icon may be
     // null. shortcutKey is a key code or Keyboard::noKey. Rebuilds a created button. Always true.
-    bool create(const std::string& text, const sfSprite* icon, const sf::Vector2f* position,
+    bool create(const std::string& text, const sfSprite* icon, const sf::Vector2f& position,
                 uint32_t shortcutKey, const std::string& hint, bool narrow);
     // Takes a copy of an icon with a non-empty size, stretched over the button's size as it is now.
     void setIcon(const sfSprite& icon);

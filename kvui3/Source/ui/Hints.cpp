@@ -21,17 +21,17 @@ int findHint(const std::string& id)
     return -1;
 }
 
-void addHint(const std::string& id, float seconds, const sf::Vector2f* position,
-             const sf::Color* textColour, const sf::Color* backColour, const std::string& text)
+void addHint(const std::string& id, float seconds, const sf::Vector2f& position, const sf::Color& textColour,
+             const sf::Color& backColour, const std::string& text)
 {
     const int index = id.empty() ? -1 : findHint(id);
     if (index < 0) {
         Hint hint;
         hint.id = id.empty() ? makeAutoName() : id;
         hint.secondsLeft = seconds;
-        hint.position = *position;
-        hint.textColour = *textColour;
-        hint.backColour = *backColour;
+        hint.position = position;
+        hint.textColour = textColour;
+        hint.backColour = backColour;
         hint.text = text;
         hints.push_back(std::move(hint));
         return;
@@ -39,8 +39,8 @@ void addHint(const std::string& id, float seconds, const sf::Vector2f* position,
     Hint& hint = hints[static_cast<size_t>(index)];
     hint.secondsLeft = seconds;
     hint.ticks = 0;
-    if (hint.position != *position)
-        hint.position = *position;
+    if (hint.position != position)
+        hint.position = position;
     if (hint.text != text)
         hint.text = text;
 }

@@ -30,8 +30,8 @@ int findHint(const std::string& id);
 // Adds a hint, or refreshes the one with this id: its seconds and ticks start again and its
 // position and text are replaced; its colours are kept. An empty id always adds a hint, named
 // "auto:<n>".
-void addHint(const std::string& id, float seconds, const sf::Vector2f* position,
-             const sf::Color* textColour, const sf::Color* backColour, const std::string& text);
+void addHint(const std::string& id, float seconds, const sf::Vector2f& position, const sf::Color& textColour,
+             const sf::Color& backColour, const std::string& text);
 
 // One tick, from the last hint to the first: seconds run down, and a hint is removed once it has
 // seen two ticks and has no seconds left. So a hint lasts until the third tick after its last

@@ -106,7 +106,7 @@ void Scrollbar::update()
     if (!dragging) {
         if (hasCaption && over) {
             const sf::Vector2f at(static_cast<float>(pointer.x) + 10, position.y + size.y + 10);
-            addHint(name, 0, &at, &theme.clHintText, &theme.clHintBack, hintText_);
+            addHint(name, 0, at, theme.clHintText, theme.clHintBack, hintText_);
         }
         return;
     }

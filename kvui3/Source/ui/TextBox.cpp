@@ -444,7 +444,7 @@ void TextBox::draw()
     endClipRect();
     if (!hintText.empty() && Mouse::isInRect(position.x, position.y, position.x + size.x, position.y + size.y)) {
         const sf::Vector2f hintAt(position.x, position.y + size.y + 4);
-        addHint(name, 0, &hintAt, &theme.clHintText, &theme.clHintBack, hintText);
+        addHint(name, 0, hintAt, theme.clHintText, theme.clHintBack, hintText);
     }
     drawDebugBounds();
 }

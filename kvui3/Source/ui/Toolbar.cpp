@@ -51,9 +51,9 @@ Button* Toolbar::addButton(const std::string& text, const sf::Sprite* icon, uint
     Button& button = buttons.emplace_back();
     if (icon) {
         const sfSprite sprite(*icon);
-        button.create(text, &sprite, &origin, shortcutKey, hint, narrow);
+        button.create(text, &sprite, origin, shortcutKey, hint, narrow);
     } else {
-        button.create(text, nullptr, &origin, shortcutKey, hint, narrow);
+        button.create(text, nullptr, origin, shortcutKey, hint, narrow);
     }
     layout();
     return &button;
@@ -150,7 +150,7 @@ void Toolbar::update()
         button.update();
     if (hint) {
         const sf::Vector2f at(static_cast<float>(mouse.x) + 16, position.y + 16);
-        addHint(name, 0, &at, &theme.clHintText, &theme.clHintBack, *hint);
+        addHint(name, 0, at, theme.clHintText, theme.clHintBack, *hint);
     }
     lastMouse = mouse;
 }

@@ -216,8 +216,8 @@ TEST_F(DialogDisplay, MessagesAndOldHintsLeaveADialogReadable)
             for (int i = 0; i < 11; ++i)
                 printMessage("help " + std::to_string(i) + ": a console command and what it does, as the help lists it");
             const sf::Vector2f cornerAt(corner.left, corner.top);
-            addHint("corner", 60, &cornerAt, &theme.clHintText, &theme.clHintBack, "An old hint");
-            addHint("over yes", 60, &yes, &theme.clHintText, &theme.clHintBack, "A hint over the Yes button");
+            addHint("corner", 60, cornerAt, theme.clHintText, theme.clHintBack, "An old hint");
+            addHint("over yes", 60, yes, theme.clHintText, theme.clHintBack, "A hint over the Yes button");
         }
         showPlainFrame(plain);
         sf::Image shot;

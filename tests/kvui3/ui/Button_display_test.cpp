@@ -48,8 +48,8 @@ TEST(ButtonDisplay, HoveredIconButtonWithItsHintAndATextButton)
     const sfSprite gamepad(Icons::getIcon(111));
     const sf::Vector2f iconAt(100, 100), textAt(400, 100);
     Button up, done;
-    up.create("Up", &gamepad, &iconAt, sf::Keyboard::PageUp, "", false);
-    done.create("Done", &gamepad, &textAt, Keyboard::noKey, "", false);
+    up.create("Up", &gamepad, iconAt, sf::Keyboard::PageUp, "", false);
+    done.create("Done", &gamepad, textAt, Keyboard::noKey, "", false);
     done.setSize({0, 0});
 
     const float doneWidth = textWidth(*standardFont, 18, "Done");

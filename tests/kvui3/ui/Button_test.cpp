@@ -102,7 +102,7 @@ TEST_F(ButtonTest, ClicksByMouseAndShortcut)
         leftClicked = c.leftClick;
 
         Button button;
-        button.create("OK", nullptr, &at, c.shortcut, "", false);
+        button.create("OK", nullptr, at, c.shortcut, "", false);
         button.visible = c.visible;
         button.enabled = c.enabled;
         button.update();
@@ -118,7 +118,7 @@ TEST_F(ButtonTest, ClicksByMouseAndShortcut)
 TEST_F(ButtonTest, AClickLastsOneFrameAndItsWaitPumpsOnlyWhileHeld)
 {
     Button button;
-    button.create("OK", nullptr, &at, sf::Keyboard::Return, "", false);
+    button.create("OK", nullptr, at, sf::Keyboard::Return, "", false);
     test::FakeInput::pointer = inside;
 
     // A click whose button is already up: the wait returns without a frame.
@@ -161,7 +161,7 @@ TEST_F(ButtonTest, CreateBuildsAnIconOrNarrowButtonAndRebuilds)
     const sfSprite icon(sheet);
     autoNameCounter = 6;
     Button button;
-    ASSERT_TRUE(button.create("Up", &icon, &at, sf::Keyboard::PageUp, "go up", false));
+    ASSERT_TRUE(button.create("Up", &icon, at, sf::Keyboard::PageUp, "go up", false));
     EXPECT_EQ(button.name, "auto:7");
     EXPECT_EQ(button.style, buttonIcon);
     EXPECT_EQ(button.getSize(), sf::Vector2f(32, 32));
@@ -178,7 +178,7 @@ TEST_F(ButtonTest, CreateBuildsAnIconOrNarrowButtonAndRebuilds)
 
     button.enabled = false;
     const sf::Vector2f elsewhere(5, 6);
-    button.create("", nullptr, &elsewhere, sf::Keyboard::A, "", true);
+    button.create("", nullptr, elsewhere, sf::Keyboard::A, "", true);
     EXPECT_EQ(button.name, "auto:8");
     EXPECT_EQ(button.style, buttonNarrow);
     EXPECT_EQ(button.getSize(), sf::Vector2f(12, 32));
@@ -209,7 +209,7 @@ TEST_F(ButtonTest, SetSizeMakesATextButtonWithIconAndCaptionCentred)
     };
     for (const Case& c : cases) {
         Button button;
-        button.create("", nullptr, &at, Keyboard::noKey, "", false);
+        button.create("", nullptr, at, Keyboard::noKey, "", false);
         button.setSize(c.asked);
         EXPECT_EQ(button.style, buttonText);
         EXPECT_EQ(button.getSize(), c.size);
@@ -290,7 +290,7 @@ TEST_F(ButtonTest, DrawsWhatItsStateShows)
         settings.flatButtons = c.flat;
         test::RecordingLayer ui;
         Button button;
-        button.create("Up", &icon, &at, sf::Keyboard::PageUp, "", c.style == buttonNarrow);
+        button.create("Up", &icon, at, sf::Keyboard::PageUp, "", c.style == buttonNarrow);
         if (c.style == buttonText)
             button.setSize({0, 0});
         button.hovered = c.hovered;
@@ -316,9 +316,9 @@ TEST_F(ButtonTest, DrawsWhatItsStateShows)
 TEST_F(ButtonTest, AHoveredIconButtonsHintIsItsCaptionAndKey)
 {
     Button button;
-    button.create("Up", nullptr, &at, Keyboard::noKey, "", false);
+    button.create("Up", nullptr, at, Keyboard::noKey, "", false);
     EXPECT_EQ(button.hintText(), "Up");
-    button.create("Up", nullptr, &at, sf::Keyboard::PageUp, "", false);
+    button.create("Up", nullptr, at, sf::Keyboard::PageUp, "", false);
     EXPECT_EQ(button.hintText(), "Up - [Page up]");
 
     // Hovered frame after frame, the button keeps one hint alive.

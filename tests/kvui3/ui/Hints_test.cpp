@@ -26,7 +26,7 @@ protected:
     static void add(const std::string& id, float seconds, const std::string& text = "tip",
                     sf::Vector2f position = here, sf::Color textColour = ink, sf::Color backColour = paper)
     {
-        addHint(id, seconds, &position, &textColour, &backColour, text);
+        addHint(id, seconds, position, textColour, backColour, text);
     }
     // Ticks until the hint is gone; the count of ticks it was still there after.
     static int ticksSurvived(const std::string& id)

@@ -238,7 +238,7 @@ TEST_F(FrontendWindows, GameOverOpensOverTheWinningScore)
     tvl::GameStartSettings settings;
     settings.tokensCount = 2;
     settings.itemsDensity = 0;
-    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", &settings));
+    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", settings));
     tvl::Player& me = *tvl::localPlayer();
     me.tokens = 1;
     tvl::updateGameCamera();

@@ -44,7 +44,7 @@ protected:
         fake.view = {640, 480};
         program.gameSettings.playerName = "Joiner";
         playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
-            return playGame(MultiplayerGame, mapFile, &settings);
+            return playGame(MultiplayerGame, mapFile, settings);
         };
         clockOffset = 0.0;
         netClockSeconds = movedClock;

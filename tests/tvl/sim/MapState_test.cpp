@@ -214,7 +214,7 @@ TEST_F(MapStateTest, LoadingNeedsNoWindow)
         EXPECT_EQ(tvl::program.loadedMap.mapWorldSize, sf::Vector2f(4000, 3200));
         EXPECT_EQ(tvl::program.loadedMap.mapSprites.back().imageIndex, 1);
         sf::Vector2f inside(8, 8);
-        EXPECT_EQ(tvl::tileMaterialAtWorld(&inside), &tvl::tileTable.tileMaterials[0]);
+        EXPECT_EQ(tvl::tileMaterialAtWorld(inside), &tvl::tileTable.tileMaterials[0]);
         EXPECT_FALSE(kv::renderWindow.isBuilt());
     });
 }

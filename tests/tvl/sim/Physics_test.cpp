@@ -257,12 +257,12 @@ TEST_F(PhysicsTest, VelocityInTheHeadingFrame)
     body->SetLinearVelocity(7.0f * forward + 2.0f * left);
 
     const float own = -0.017453292f;
-    for (const float* angle : {&heading, &own, static_cast<const float*>(nullptr)}) {
+    for (const float angle : {heading, own}) {
         const sf::Vector2f local = bodyLocalVelocity(body, angle);
         EXPECT_NEAR(local.y, 7.0f, 1e-4f);
         EXPECT_NEAR(local.x, 2.0f, 1e-4f);
     }
-    EXPECT_EQ(bodyLocalVelocity(nullptr, &heading), sf::Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(bodyLocalVelocity(nullptr, heading), sf::Vector2f(0.0f, 0.0f));
 
     // Projection: 0 gives everything; the heading keeps only the forward part.
     const b2Vec2 v = body->GetLinearVelocity();

@@ -161,7 +161,7 @@ TEST(HudDisplay, EveryPartShowsInPlaceAtCommonSizes)
         tvl::GameStartSettings settings;
         settings.tokensCount = 10;
         settings.itemsDensity = 1;
-        ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", &settings));
+        ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", settings));
         ASSERT_NO_FATAL_FAILURE(stageGame());
         const sf::Vector2f v(size);
 
@@ -230,7 +230,7 @@ void openStagedMeadowGame()
     tvl::GameStartSettings settings;
     settings.tokensCount = 10;
     settings.itemsDensity = 1;
-    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", &settings));
+    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", settings));
     ASSERT_NO_FATAL_FAILURE(stageGame());
 }
 
@@ -290,7 +290,7 @@ TEST(HudDisplay, DrawsInAsFewCallsAsItsTexturesAllow)
         const sf::Vector2f size(24, 24);
         const float angle = 0.1f * float(i);
         const uint8_t red[3] = {255, 0, 0};
-        tvl::addMinimapMarker(i % 3 == 0 ? 1 : 0, &at, &size, &angle, red);
+        tvl::addMinimapMarker(i % 3 == 0 ? 1 : 0, at, size, angle, red);
     }
     EXPECT_EQ(hudDraws(), mapView) << "300 markers more";
     tvl::session.mapViewOpen = false;
@@ -306,7 +306,7 @@ TEST(HudDisplay, FollowsADisplayModeChange)
     REQUIRE_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
     tvl::GameStartSettings settings;
-    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", &settings));
+    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", settings));
     tvl::localPlayer()->nitroSeconds = tvl::maxNitroSeconds;
 
     ASSERT_TRUE(kv::KVCore::setDisplayMode(1024, 768, 32, true));
@@ -421,7 +421,7 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
         const sf::Vector2f v(size);
         tvl::GameStartSettings settings;
         settings.tokensCount = 25;
-        ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", &settings));
+        ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", settings));
         ASSERT_NO_FATAL_FAILURE(stageGame());
         ASSERT_GT(tvl::program.loadedMap.mapWorldSize.y, 2 * 700.0f);
         tvl::program.gameSettings.renderScale = 2.5f;

@@ -199,7 +199,7 @@ TEST_F(MapTest, NoMapAndNoiseSeed)
     EXPECT_EQ(tvl::program.loadedMap.mapWorldSize, sf::Vector2f(0, 0));
     EXPECT_TRUE(tvl::program.loadedMap.mapTiles.empty());
     sf::Vector2f anywhere(0, 0);
-    EXPECT_EQ(tvl::tileMaterialAtWorld(&anywhere), &tvl::tileTable.tileMaterials[0]);
+    EXPECT_EQ(tvl::tileMaterialAtWorld(anywhere), &tvl::tileTable.tileMaterials[0]);
 
     write("Maps/Forest.map", tiny);
     write("forest.MAP", tiny);
@@ -232,10 +232,10 @@ TEST_F(MapTest, TileMaterialLookups)
         {{0, -16}, 0},     {{nan, 0}, 0},      {{1e30f, 1e30f}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(tvl::tileMaterialAtWorld(&c.position), &tvl::tileTable.tileMaterials[c.material])
+        EXPECT_EQ(tvl::tileMaterialAtWorld(c.position), &tvl::tileTable.tileMaterials[c.material])
             << c.position.x << "," << c.position.y;
     sf::Vector2i outside(-1, 0);
-    EXPECT_EQ(tvl::tileMaterialAt(&outside), &tvl::tileTable.tileMaterials[0]);
+    EXPECT_EQ(tvl::tileMaterialAt(outside), &tvl::tileTable.tileMaterials[0]);
     tvl::tileTable.tileMaterialIndex[10] = 0;
     tvl::tileTable.tileMaterialIndex[12] = 0;
 }
@@ -263,11 +263,11 @@ TEST(MapWind, FollowsSpeedAndDirectionAtOnce)
 {
     tvl::program.loadedMap.windDirection = 0;
     tvl::program.loadedMap.windSpeed = 3;
-    EXPECT_EQ(*tvl::getWindVector(10.0f), sf::Vector2f(0, 3));
+    EXPECT_EQ(tvl::getWindVector(10.0f), sf::Vector2f(0, 3));
     tvl::program.loadedMap.windSpeed = 5;
-    EXPECT_EQ(*tvl::getWindVector(10.0f), sf::Vector2f(0, 5));
+    EXPECT_EQ(tvl::getWindVector(10.0f), sf::Vector2f(0, 5));
     tvl::program.loadedMap.windDirection = -1.5707964f; // a quarter turn back: wind towards +x
-    sf::Vector2f w = *tvl::getWindVector(10.0f);
+    sf::Vector2f w = tvl::getWindVector(10.0f);
     EXPECT_NEAR(w.x, 5.0f, 1e-5);
     EXPECT_NEAR(w.y, 0.0f, 1e-5);
 }
@@ -276,7 +276,7 @@ TEST(MapWind, KeptForASecondOfTheGivenTime)
 {
     tvl::program.loadedMap.windDirection = 0;
     tvl::program.loadedMap.windSpeed = 2;
-    EXPECT_EQ(*tvl::getWindVector(100.0f), sf::Vector2f(0, 2));
+    EXPECT_EQ(tvl::getWindVector(100.0f), sf::Vector2f(0, 2));
     tvl::program.loadedMap.windVector = sf::Vector2f(9, 9); // stands out if the cache is kept
     struct Case {
         float now;
@@ -287,7 +287,7 @@ TEST(MapWind, KeptForASecondOfTheGivenTime)
         {101.25f, {0, 2}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(*tvl::getWindVector(c.now), c.wind) << c.now;
+        EXPECT_EQ(tvl::getWindVector(c.now), c.wind) << c.now;
 }
 
 TEST(MapWriter, RefusesWhatTheFormatCannotHold)

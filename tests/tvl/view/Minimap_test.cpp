@@ -81,7 +81,7 @@ TEST_F(MinimapTest, MarkersScaleWithTheMapAndKeepAPixel)
     const sf::Vector2f position(100, 200), size(32, 0.5f);
     const float angle = 1.0f;
     const uint8_t red[3] = {255, 0, 0};
-    tvl::addMinimapMarker(1, &position, &size, &angle, red);
+    tvl::addMinimapMarker(1, position, size, angle, red);
     ASSERT_EQ(tvl::minimapMarkers.size(), 1u);
     const tvl::MinimapMarker& m = tvl::minimapMarkers[0];
     EXPECT_EQ(m.kind, 1);

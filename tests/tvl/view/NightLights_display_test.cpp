@@ -52,7 +52,7 @@ TEST(NightLightsDisplay, VehicleTokenAndMissileLightTheNightMap)
     ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
 
     tvl::GameStartSettings settings;
-    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Forest.map", &settings));
+    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Forest.map", settings));
     ASSERT_LT(kv::ambientLightLevel, 0.5f) << "the night map";
     tvl::Player& me = *tvl::localPlayer();
     const sf::Vector2f middle = tvl::program.loadedMap.mapWorldSize * 0.5f;
