@@ -5,7 +5,9 @@
 #include "assets/GameAssets.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
+#include "core/Messages.h"
 #include "core/Scene.h"
+#include "dialogs/Dialogs.h"
 #include "frontend/Game.h"
 #include "frontend/GameOverWindow.h"
 #include "net/Network.h"
@@ -16,11 +18,12 @@
 #include "view/EventEffects.h"
 #include "view/EventSounds.h"
 
+#include <string>
+#include <utility>
+
 namespace tvl {
 
 namespace {
-
-bool gameTickRunning = false;
 
 // How many of game.events have been heard and shown. A network tick's arrive between frames and
 // are presented as the tick ends, when a receive once played and made them itself; the step's
@@ -38,6 +41,28 @@ void endNetworkGame()
 {
     if (program.netRole != NoNetRole)
         shutdownNetwork();
+}
+
+// What the receive that ended the network game left to tell the player, in a message box.
+void tellNetworkNotice()
+{
+    if (netGame.notice.empty())
+        return;
+    kv::showMessage(std::exchange(netGame.notice, std::string()));
+}
+
+// A network game that ended under us: the player is told what net left to tell, the network
+// ended (a receive that left a notice kept it up until then), and on a machine that joined as a
+// client "Server disconnected" is printed and the newest message line shown in a message box.
+void endLostNetworkGame()
+{
+    tellNetworkNotice();
+    endNetworkGame();
+    if (netGame.joinedAsClient) {
+        kv::printMessage("Server disconnected");
+        kv::showMessage(kv::messageList.empty() ? std::string() : kv::messageList.back().text);
+    }
+    game.gameEnded = true;
 }
 
 // The game-over window dims the frame the compositor kept last, and it keeps only the frames
@@ -61,16 +86,13 @@ void announceWinner(int winnerIndex)
 
 void gameTick(float)
 {
-    // A dialog opened inside networkTick pumps frames, and so ticks.
-    if (gameTickRunning)
-        return;
-    gameTickRunning = true;
-    if (game.gameType == MultiplayerGame && program.netRole != NoNetRole) {
+    // A network a tick found gone is not ticked again, though a notice may keep it up until the
+    // frame loop has shown it.
+    if (game.gameType == MultiplayerGame && program.netRole != NoNetRole && !networkLost()) {
         netGame.netAlive = networkTick();
         netGame.netTicked = true;
         presentNewEvents();
     }
-    gameTickRunning = false;
 }
 
 void simulateGameFrame(float dt)
@@ -88,8 +110,8 @@ void simulateGameFrame(float dt)
 
 void runGameFrame()
 {
-    // A network game that ended inside the last pump has emptied the player list: stop
-    // before anything steps or draws them.
+    // A network game that ended inside the last pump ends here, before anything steps or draws
+    // its players (the network's end empties the list).
     if (networkLost()) {
         endLostNetworkGame();
         return;
@@ -121,6 +143,10 @@ bool playGame(int type, const std::string& mapFile, const GameStartSettings& set
             break;
     }
     kv::unregisterOnTickCallback(gameTick);
+    // A game that ended otherwise as its network went (a win, the player's Escape) still tells
+    // the player why the network went.
+    if (!kv::SceneManager::quitRequested)
+        tellNetworkNotice();
     endNetworkGame();
     tearDownGame();
     return true;

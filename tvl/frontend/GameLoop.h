@@ -10,21 +10,24 @@ namespace tvl {
 
 // Runs one game of type (1 single player, 2 multiplayer) on mapFile (below "Base\Maps\") with
 // settings. false after a message box when the map or the physics world cannot be set up (a
-// network game is then ended); true after a game was played.
+// network game is then ended); true after a game was played (a notice the network left as the
+// game ended otherwise is shown first, in a message box).
 bool playGame(int type, const std::string& mapFile, const GameStartSettings& settings);
 
-// One frame of the loop: simulateGameFrame with the frame time, then drawGameFrame (a lost
-// network game ends it first). For a driver that steps a game itself after setUpGame (the
+// One frame of the loop: simulateGameFrame with the frame time, then drawGameFrame. A lost
+// network game ends it first: netGame.notice in a message box, the network ended, and on a
+// machine that joined as a client "Server disconnected" printed and the newest message line
+// shown in a message box; gameEnded. For a driver that steps a game itself after setUpGame (the
 // benchmark), simulateGameFrame is the step alone: the world's update, the events turned into
 // sounds, particles and packets, the camera and the win check (each winner's game-over window
 // opens over a frame that shows the winning score); dt in seconds.
 void runGameFrame();
 void simulateGameFrame(float dt);
 
-// The tick callback: in a multiplayer game with a network role, netGame.netAlive = networkTick()
-// and netGame.netTicked = true, and the events the tick reported are heard and shown at once
-// (their packets go with the next step's). It does not run inside itself (a modal dialog there
-// pumps ticks).
+// The tick callback: in a multiplayer game with a network role, until a tick found the network
+// gone (networkLost), netGame.netAlive = networkTick() and netGame.netTicked = true, and the
+// events the tick reported are heard and shown at once (their packets go with the next step's).
+// It opens no dialog: what the network left to tell the player is shown by the frame loop.
 void gameTick(float tickSeconds);
 
 } // namespace tvl

@@ -3,7 +3,6 @@
 #include "core/Angle.h"
 #include "core/Messages.h"
 #include "core/Random.h"
-#include "dialogs/Dialogs.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "platform/Ascii.h"
@@ -95,7 +94,7 @@ bool dispatch(PacketType type, sf::Packet& packet)
     case PacketType::ServerVersion:
         if (const auto v = wire::readText(packet)) {
             if (!kv::equalsIgnoreCase(v->text, kv::getAppNameAndVersion())) {
-                kv::showMessage("Incorrect version, server is " + v->text);
+                netGame.notice = "Incorrect version, server is " + v->text;
                 return false;
             }
             kv::printMessage("Client and server versions match: " + v->text);
@@ -108,7 +107,7 @@ bool dispatch(PacketType type, sf::Packet& packet)
     case PacketType::Kicked:
         if (const auto v = wire::readText(packet)) {
             shutdownNetwork();
-            kv::showMessage(v->text);
+            netGame.notice = v->text;
             return false;
         }
         break;

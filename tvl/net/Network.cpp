@@ -3,7 +3,6 @@
 #include "core/Geometry.h"
 #include "core/Log.h"
 #include "core/Messages.h"
-#include "dialogs/Dialogs.h"
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
@@ -22,15 +21,6 @@ NetGameState netGame;
 bool networkLost()
 {
     return game.gameType == MultiplayerGame && netGame.netTicked && !netGame.netAlive;
-}
-
-void endLostNetworkGame()
-{
-    if (netGame.joinedAsClient) {
-        kv::printMessage("Server disconnected");
-        kv::showMessage(kv::messageList.empty() ? std::string() : kv::messageList.back().text);
-    }
-    game.gameEnded = true;
 }
 
 void printNetworkEvent(const std::string& text, const sf::Color& colour)
@@ -183,7 +173,9 @@ bool networkTick()
     }
     const bool received = program.netRole == ServerRole ? serverReceive() : clientReceive();
     if (!received) {
-        shutdownNetwork();
+        // The player is told before the network goes; the session ends it then.
+        if (netGame.notice.empty())
+            shutdownNetwork();
         return false;
     }
     const double now = netClockSeconds();

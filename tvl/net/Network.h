@@ -24,14 +24,15 @@ struct NetGameState {
     // This machine joined the game as a client. Kept apart from netRole, which the network's
     // end clears before the frame loop learns of it.
     bool joinedAsClient = false;
+    // What the player must be told of the receive that ended the game: a kick's reason, or
+    // "Incorrect version, server is <version>"; empty for nothing. The session shows it in a
+    // message box after the tick, and only then ends the network.
+    std::string notice;
 };
 extern NetGameState netGame;
 
 // A network game has ended under us: the last tick found the network gone.
 bool networkLost();
-// Ends such a game: on a machine that joined it as a client, "Server disconnected" is printed
-// and the newest message line shown in a message box; gameEnded.
-void endLostNetworkGame();
 
 // What this machine last sent about a player and heard from its machine.
 struct PeerState {
@@ -93,7 +94,8 @@ ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccept
 
 // Once per tick of a network game; false when the network game has ended (the caller then
 // ends the game). Without a role: "networkTick: Not connected" and false. Receives (the
-// receive's false shuts the network down), sends the local state, and once a keep-alive
+// receive's false shuts the network down, unless it left netGame.notice: the session ends the
+// network once the player was told), sends the local state, and once a keep-alive
 // period: a client pings the server, warns after 3 s of silence ("Losing connection to server
 // (no response for N seconds)") and after 30 s shuts the network down; a server pings each
 // player it does not drive, warns ("<name> is losing connection (no response for N
@@ -109,8 +111,9 @@ bool networkTick();
 bool serverReceive();
 // Drains up to maxPacketsPerReceive packets from serverAddress as the client and applies the
 // server's world; other senders' packets are dropped. False when the network game must end:
-// ServerShutdown, Kicked (the network shut down, then the reason in a message box), or a
-// server of another version (a message box).
+// ServerShutdown, Kicked (the network shut down, then the reason left in netGame.notice), or a
+// server of another version ("Incorrect version, server is <version>" left in netGame.notice,
+// the network still up).
 bool clientReceive();
 
 // "Received packet from unknown source <ip>:<port>", at most once per address and port in

@@ -1,7 +1,9 @@
 // A client's network game on the real map that ends under it, over UDP on 127.0.0.1: the join
-// through the wait screen, the game, then the server's shutdown packet or its 30 s of silence.
-// Either way the player reads "Server disconnected" in a message box and is back where the join
-// began, and the server is told Leave.
+// through the wait screen, the game, then the server's shutdown packet, its 30 s of silence, a
+// kick or a server of another version. Every way the player reads "Server disconnected" in a
+// message box (a kick's reason or the version first) and is back where the join began, and the
+// server is told Leave.
+#include "app/Compositor.h"
 #include "core/Framework.h"
 #include "core/Messages.h"
 #include "frontend/GameLoop.h"
@@ -77,7 +79,20 @@ protected:
         return std::nullopt;
     }
 
+    // The join request, once it came, answered with Meadow.map: joiner is then where it came from.
+    void acceptJoin()
+    {
+        joiner = receiveAtServer(PacketType::ConnectRequest, 1);
+        if (joiner)
+            sendToJoiner(makeConnectAccepted({"Meadow.map", 10, 1, 1}));
+    }
+    void sendToJoiner(const sf::Packet& packet)
+    {
+        server.send(packet.getData(), packet.getDataSize(), local, joiner->port);
+    }
+
     UdpTransport server;
+    std::optional<NetAddress> joiner;
     // Focused whatever else the display shows.
     kv::test::FakeInput fake;
 };
@@ -87,25 +102,19 @@ TEST_F(ClientGameEnd, ServerShutdownOrSilenceSaysServerDisconnected)
     for (const bool silence : {false, true}) {
         SCOPED_TRACE(silence ? "30 s of silence" : "ServerShutdown");
         kv::messageList.clear();
-        std::optional<NetAddress> joiner;
+        joiner.reset();
         bool ended = false;   // the server shut down or fell silent
         std::string shown;    // the newest message line as the box opened
         DialogScript script;
         script.every(1, 1800, [&](DialogScript& s) {
             if (!joiner) {
-                joiner = receiveAtServer(PacketType::ConnectRequest, 1);
-                if (joiner) {
-                    sf::Packet accepted = makeConnectAccepted({"Meadow.map", 10, 1, 1});
-                    server.send(accepted.getData(), accepted.getDataSize(), local, joiner->port);
-                }
+                acceptJoin();
             } else if (!ended && game.gameType == MultiplayerGame && netGame.netTicked) {
                 ended = true;
-                if (silence) {
+                if (silence)
                     clockOffset += silenceDropAfter + 1.0;
-                } else {
-                    sf::Packet shutdown = makePacket(PacketType::ServerShutdown);
-                    server.send(shutdown.getData(), shutdown.getDataSize(), local, joiner->port);
-                }
+                else
+                    sendToJoiner(makePacket(PacketType::ServerShutdown));
             } else if (ended && shown.empty() && !kv::messageList.empty() &&
                        kv::messageList.back().text == "Server disconnected") {
                 shown = kv::messageList.back().text;
@@ -124,6 +133,65 @@ TEST_F(ClientGameEnd, ServerShutdownOrSilenceSaysServerDisconnected)
         EXPECT_NE(box, std::string::npos) << log;
         EXPECT_LT(leaving, box) << log;
         EXPECT_EQ(shown, "Server disconnected");
+        EXPECT_EQ(receiveAtServer(PacketType::Leave, 300), joiner);
+    }
+}
+
+// What the receive left to tell comes first, in its own box: a kick's reason once the network
+// went, a server's other version while still joined (the Leave follows it).
+TEST_F(ClientGameEnd, AKickOrAnotherVersionIsToldBeforeServerDisconnected)
+{
+    struct Case {
+        PacketType type;
+        const char* text;
+        const char* notice; // the first box, in the log
+        int32_t roleWhileTold;
+    };
+    const Case cases[] = {
+        {PacketType::Kicked, "cheating", "Message: cheating", NoNetRole},
+        {PacketType::ServerVersion, "Other v9", "Message: Incorrect version, server is Other v9", ClientRole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        kv::messageList.clear();
+        joiner.reset();
+        bool sent = false, told = false, disconnected = false;
+        int32_t roleTold = -1;
+        DialogScript script;
+        script.every(1, 1800, [&](DialogScript& s) {
+            if (!joiner) {
+                acceptJoin();
+            } else if (!sent && game.gameType == MultiplayerGame && netGame.netTicked) {
+                sent = true;
+                sf::Packet packet = makePacket(c.type);
+                packet << std::string(c.text);
+                sendToJoiner(packet);
+            } else if (sent && !told && kv::modalDialogRunning) {
+                told = true;
+                roleTold = program.netRole;
+                s.pressNow(sf::Keyboard::Enter);
+            } else if (told && !disconnected && !kv::messageList.empty() &&
+                       kv::messageList.back().text == "Server disconnected") {
+                disconnected = true;
+                s.pressNow(sf::Keyboard::Enter);
+            }
+        });
+        testing::internal::CaptureStderr();
+        const bool played = connectToServer(NetAddress{local, server.localPort()});
+        const std::string log = testing::internal::GetCapturedStderr();
+
+        EXPECT_TRUE(played);
+        EXPECT_TRUE(disconnected);
+        EXPECT_EQ(roleTold, c.roleWhileTold);
+        EXPECT_EQ(program.netRole, NoNetRole);
+        EXPECT_EQ(game.gameType, NoGame);
+        const std::size_t notice = log.find(c.notice), leaving = log.find("Disconnected from server"),
+                          box = log.find("Message: Server disconnected");
+        ASSERT_NE(notice, std::string::npos) << log;
+        ASSERT_NE(leaving, std::string::npos) << log;
+        EXPECT_LT(notice, box) << log;
+        EXPECT_LT(leaving, box) << log;
+        EXPECT_EQ(leaving < notice, c.roleWhileTold == NoNetRole) << log;
         EXPECT_EQ(receiveAtServer(PacketType::Leave, 300), joiner);
     }
 }

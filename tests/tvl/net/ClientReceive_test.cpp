@@ -165,6 +165,22 @@ TEST_F(ClientReceiveTest, EachPacketFromTheServer)
         {"a ping reply", packetOf(PacketType::ServerPingReply, true),
          [](auto& log) { EXPECT_TRUE(contains(log, "Recieved ping reply from server")) << log; }},
         {"the server shuts down", makePacket(PacketType::ServerShutdown), [](auto&) {}, false},
+        // Told by the session after the tick: a kick once the network went, another version
+        // while the network is still up.
+        {"a kick", packetOf(PacketType::Kicked, std::string("cheating")),
+         [](auto& log) {
+             EXPECT_EQ(netGame.notice, "cheating");
+             EXPECT_EQ(program.netRole, NoNetRole);
+             EXPECT_TRUE(contains(log, "Disconnected from server")) << log;
+         },
+         false},
+        {"another version", packetOf(PacketType::ServerVersion, std::string("Other v9")),
+         [](auto& log) {
+             EXPECT_EQ(netGame.notice, "Incorrect version, server is Other v9");
+             EXPECT_EQ(program.netRole, ClientRole);
+             EXPECT_FALSE(contains(log, "Disconnected from server")) << log;
+         },
+         false},
         {"another port", packetOf(PacketType::RemotePlayerX, int16_t(7), 50.0f),
          [](auto& log) {
              EXPECT_EQ(p7().netTargetX, 0.0f);

@@ -39,6 +39,7 @@ protected:
     {
         gametest::resetSimState();
         tvl::shutdownNetwork(); // no role yet: only forgets the last test's network
+        tvl::netGame = tvl::NetGameState{};
         transport = FakeTransport();
         tvl::game.gameType = tvl::MultiplayerGame;
         tvl::peers.clear();
