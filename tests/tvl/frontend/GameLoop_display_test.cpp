@@ -79,6 +79,15 @@ protected:
         return std::nullopt;
     }
 
+    // Each case joins afresh.
+    void startOver()
+    {
+        kv::messageList.clear();
+        joiner.reset();
+        disconnectedShown = false;
+    }
+    static bool gameTicked() { return game.gameType == MultiplayerGame && netGame.netTicked; }
+
     // The join request, once it came, answered with Meadow.map: joiner is then where it came from.
     void acceptJoin()
     {
@@ -91,8 +100,27 @@ protected:
         server.send(packet.getData(), packet.getDataSize(), local, joiner->port);
     }
 
+    // In a script's step: Enter, once, on the box that opened on "Server disconnected" (the
+    // newest message line); disconnectedShown from then on.
+    void answerServerDisconnected(DialogScript& s)
+    {
+        if (disconnectedShown || kv::messageList.empty() || kv::messageList.back().text != "Server disconnected")
+            return;
+        disconnectedShown = true;
+        s.pressNow(sf::Keyboard::Enter);
+    }
+
+    // The join through the wait screen and the game the server takes it into, with its log.
+    std::string playJoinedGame()
+    {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(connectToServer(NetAddress{local, server.localPort()}));
+        return testing::internal::GetCapturedStderr();
+    }
+
     UdpTransport server;
     std::optional<NetAddress> joiner;
+    bool disconnectedShown = false;
     // Focused whatever else the display shows.
     kv::test::FakeInput fake;
 };
@@ -101,38 +129,31 @@ TEST_F(ClientGameEnd, ServerShutdownOrSilenceSaysServerDisconnected)
 {
     for (const bool silence : {false, true}) {
         SCOPED_TRACE(silence ? "30 s of silence" : "ServerShutdown");
-        kv::messageList.clear();
-        joiner.reset();
-        bool ended = false;   // the server shut down or fell silent
-        std::string shown;    // the newest message line as the box opened
+        startOver();
+        bool ended = false; // the server shut down or fell silent
         DialogScript script;
         script.every(1, 1800, [&](DialogScript& s) {
             if (!joiner) {
                 acceptJoin();
-            } else if (!ended && game.gameType == MultiplayerGame && netGame.netTicked) {
+            } else if (!ended && gameTicked()) {
                 ended = true;
                 if (silence)
                     clockOffset += silenceDropAfter + 1.0;
                 else
                     sendToJoiner(makePacket(PacketType::ServerShutdown));
-            } else if (ended && shown.empty() && !kv::messageList.empty() &&
-                       kv::messageList.back().text == "Server disconnected") {
-                shown = kv::messageList.back().text;
-                s.pressNow(sf::Keyboard::Enter);
+            } else if (ended) {
+                answerServerDisconnected(s);
             }
         });
-        testing::internal::CaptureStderr();
-        const bool played = connectToServer(NetAddress{local, server.localPort()});
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = playJoinedGame();
 
-        EXPECT_TRUE(played);
         EXPECT_TRUE(ended);
         EXPECT_EQ(program.netRole, NoNetRole);
         EXPECT_EQ(game.gameType, NoGame);
         const std::size_t leaving = log.find("Disconnected from server"), box = log.find("Message: Server disconnected");
         EXPECT_NE(box, std::string::npos) << log;
         EXPECT_LT(leaving, box) << log;
-        EXPECT_EQ(shown, "Server disconnected");
+        EXPECT_TRUE(disconnectedShown);
         EXPECT_EQ(receiveAtServer(PacketType::Leave, 300), joiner);
     }
 }
@@ -153,15 +174,14 @@ TEST_F(ClientGameEnd, AKickOrAnotherVersionIsToldBeforeServerDisconnected)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.notice);
-        kv::messageList.clear();
-        joiner.reset();
-        bool sent = false, told = false, disconnected = false;
+        startOver();
+        bool sent = false, told = false;
         int32_t roleTold = -1;
         DialogScript script;
         script.every(1, 1800, [&](DialogScript& s) {
             if (!joiner) {
                 acceptJoin();
-            } else if (!sent && game.gameType == MultiplayerGame && netGame.netTicked) {
+            } else if (!sent && gameTicked()) {
                 sent = true;
                 sf::Packet packet = makePacket(c.type);
                 packet << std::string(c.text);
@@ -170,18 +190,13 @@ TEST_F(ClientGameEnd, AKickOrAnotherVersionIsToldBeforeServerDisconnected)
                 told = true;
                 roleTold = program.netRole;
                 s.pressNow(sf::Keyboard::Enter);
-            } else if (told && !disconnected && !kv::messageList.empty() &&
-                       kv::messageList.back().text == "Server disconnected") {
-                disconnected = true;
-                s.pressNow(sf::Keyboard::Enter);
+            } else if (told) {
+                answerServerDisconnected(s);
             }
         });
-        testing::internal::CaptureStderr();
-        const bool played = connectToServer(NetAddress{local, server.localPort()});
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = playJoinedGame();
 
-        EXPECT_TRUE(played);
-        EXPECT_TRUE(disconnected);
+        EXPECT_TRUE(disconnectedShown);
         EXPECT_EQ(roleTold, c.roleWhileTold);
         EXPECT_EQ(program.netRole, NoNetRole);
         EXPECT_EQ(game.gameType, NoGame);
