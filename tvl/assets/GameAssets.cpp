@@ -296,6 +296,8 @@ void loadGameShaders()
         const std::string name = program.name;
         *program.id = loadGameShader(name + ".vert", name + ".frag");
     }
+    s.grimeShader = loadGameShader("Terrain.vert", "Grime.frag");
+    s.terrainWornShader = loadGameShader("Terrain.vert", "TerrainWorn.frag");
 }
 
 size_t loadMapList(const std::string& path)

@@ -151,10 +151,13 @@ struct GameShaders {
     kv::ShaderId terrainShader = -1;
     kv::ShaderId spriteShader = -1;
     kv::ShaderId fogShader = -1;
+    kv::ShaderId grimeShader = -1;       // the terrain cache's tiles, worn as they are cached
+    kv::ShaderId terrainWornShader = -1; // Terrain for a worn cache: the shine alone
 };
 extern GameShaders gameShaders;
-// Registers Water, Terrain, Sprite and Fog (vertex and fragment file each, through
-// loadGameShader), in that order, into gameShaders.
+// Registers Water, Terrain, Sprite, Fog, Grime and TerrainWorn (the last two fragment files over
+// Terrain.vert; the others a vertex and fragment file each, through loadGameShader), in that
+// order, into gameShaders.
 void loadGameShaders();
 
 // Empties mapListEntries and reads path into it, with defaultMusicFilename. Failures leave the

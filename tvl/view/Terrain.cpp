@@ -365,6 +365,20 @@ bool TerrainCache::resize(sf::Vector2u size)
     return true;
 }
 
+void TerrainCache::prepareGroundStates()
+{
+    groundStates = sf::RenderStates::Default;
+    groundStates.texture = &*tilesetPictures.tilesetTexture;
+    if (!worn)
+        return;
+    namespace U = kv::shaderUniforms::Grime;
+    kv::CachedShader& grime = *kv::getShaderSlot(gameShaders.grimeShader).shader;
+    groundStates.shader = &grime;
+    shaderParams::setCurrentTexture(grime, U::texture);
+    shaderParams::set(grime, U::worldSize, program.loadedMap.mapWorldSize);
+    shaderParams::set(grime, U::areaOrigin, sf::Vector2f(area.left, area.top));
+}
+
 void TerrainCache::rebuild(const sf::Vector2f& centre)
 {
     if (!ready())
@@ -374,7 +388,9 @@ void TerrainCache::rebuild(const sf::Vector2f& centre)
     hasWater = content.hasWater;
     hasAcid = content.hasAcid;
     hasConveyors = content.hasConveyors;
-    groundStates.texture = &*tilesetPictures.tilesetTexture;
+    const kv::ShaderSlot& grime = kv::getShaderSlot(gameShaders.grimeShader);
+    worn = grime.loaded && grime.shader;
+    prepareGroundStates();
     colourTexture->clear(sf::Color::Transparent);
     colourTexture->draw(groundVertices, groundStates);
     colourTexture->display();
@@ -386,7 +402,19 @@ void TerrainCache::rebuild(const sf::Vector2f& centre)
 
 namespace {
 
-// The Terrain program's uniforms for a target whose (0, 0) shows world pixel origin, at
+// The program the cached ground goes through each frame: TerrainWorn where the cache holds its
+// grime already, else Terrain (whose grime then stays off for a worn cache); null where neither
+// is loaded, for the plain texture.
+kv::CachedShader* groundProgram(const TerrainCache& cache)
+{
+    const kv::ShaderSlot& worn = kv::getShaderSlot(gameShaders.terrainWornShader);
+    if (cache.worn && worn.loaded && worn.shader)
+        return worn.shader;
+    const kv::ShaderSlot& terrain = kv::getShaderSlot(gameShaders.terrainShader);
+    return terrain.loaded ? terrain.shader : nullptr;
+}
+
+// The Terrain (or TerrainWorn) program's uniforms for a target whose (0, 0) shows world pixel origin, at
 // scale target pixels per world pixel.
 void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf::Vector2f& scroll, float scale,
                         const sf::Vector2f& screenSize)
@@ -401,7 +429,7 @@ void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf
     shaderParams::set(program, U::screenScale, sf::Vector2f(scale, scale));
     shaderParams::set(program, U::worldSize, tvl::program.loadedMap.mapWorldSize);
     shaderParams::set(program, U::shineEnabled, 1);
-    shaderParams::set(program, U::grimeEnabled, 1);
+    shaderParams::set(program, U::grimeEnabled, cache.worn ? 0 : 1);
     shaderParams::set(program, U::time, kv::programClock.getElapsedTime().asSeconds());
     shaderParams::set(program, U::screenOffset, scroll - sf::Vector2f(cache.area.left, cache.area.top));
 }
@@ -456,7 +484,7 @@ void TerrainCache::drawCells(const sf::IntRect& need, size_t more)
                           groundVertices, shineVertices);
     if (groundVertices.getVertexCount() == 0)
         return;
-    groundStates.texture = &*tilesetPictures.tilesetTexture;
+    prepareGroundStates();
     colourTexture->draw(groundVertices, groundStates);
     colourTexture->display();
     shineTexture->draw(shineVertices);
@@ -468,6 +496,10 @@ void TerrainCache::update(const sf::Vector2f& scroll, const sf::Vector2f& viewSi
     if (!ready())
         return;
     const sf::Vector2f world = viewSize / worldRenderScale;
+    // A Grime program reloaded (or lost) with Ctrl+F12 wears every cell alike only after a rebuild.
+    const kv::ShaderSlot& grime = kv::getShaderSlot(gameShaders.grimeShader);
+    if ((grime.loaded && grime.shader) != worn)
+        rebuildPending = true;
     const bool moving = !rebuildPending && terrainNeedsRebuild(area, scroll, world, false);
     if (rebuildPending)
         rebuild(scroll + world / 2.0f);
@@ -495,10 +527,9 @@ void TerrainCache::draw(const sf::Vector2f& scroll, const sf::Vector2f& position
 
     terrainStates = sf::RenderStates::Default;
     terrainStates.texture = &colourTexture->getTexture();
-    kv::ShaderSlot& slot = kv::getShaderSlot(gameShaders.terrainShader);
-    if (slot.loaded) {
-        terrainStates.shader = slot.shader;
-        setTerrainUniforms(*slot.shader, *this, scroll, worldRenderScale, viewSize);
+    if (kv::CachedShader* shader = groundProgram(*this)) {
+        terrainStates.shader = shader;
+        setTerrainUniforms(*shader, *this, scroll, worldRenderScale, viewSize);
     }
     sf::Vertex quad[6];
     quadTriangles(quad, position, viewSize, sf::FloatRect(scroll - sf::Vector2f(area.left, area.top), world));
@@ -670,10 +701,9 @@ void drawTerrain()
 
     scratchStates = sf::RenderStates::Default;
     scratchStates.texture = &cache.colourTexture->getTexture();
-    kv::ShaderSlot& terrain = kv::getShaderSlot(gameShaders.terrainShader);
-    if (terrain.loaded) {
-        scratchStates.shader = terrain.shader;
-        setTerrainUniforms(*terrain.shader, cache, view.scroll, 1.0f, viewSize);
+    if (kv::CachedShader* shader = groundProgram(cache)) {
+        scratchStates.shader = shader;
+        setTerrainUniforms(*shader, cache, view.scroll, 1.0f, viewSize);
     }
     sf::Vertex quad[6];
     quadTriangles(quad, sf::Vector2f(shown.left, shown.top), sf::Vector2f(shown.width, shown.height), shown);

@@ -98,7 +98,8 @@ public:
     TerrainCells cells;
     sf::VertexArray groundVertices{sf::Triangles};
     sf::VertexArray shineVertices{sf::Triangles};
-    sf::RenderStates groundStates;  // the tile set texture
+    sf::RenderStates groundStates;  // the tile set texture, through the Grime program when worn
+    bool worn = false;              // the cached ground carries its grime (the Grime program)
     sf::RenderStates terrainStates; // colourTexture through the Terrain program
     bool hasWater = false;
     bool hasAcid = false;
@@ -129,6 +130,9 @@ private:
     void move(const sf::Vector2f& centre);
     // The pending cells of need, then up to more of the others.
     void drawCells(const sf::IntRect& need, size_t more);
+    // groundStates for the area as it is now: the tile set, worn through the Grime program
+    // while `worn`.
+    void prepareGroundStates();
 
     kv::LazyObject<sf::RenderTexture> textures_[3];
     std::vector<uint8_t> spareCells_;

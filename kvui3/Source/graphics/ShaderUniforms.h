@@ -117,6 +117,23 @@ inline constexpr UniformInfo all[] = {texture,      shineMap,     textureSize, m
                                       worldSize,    shineEnabled, grimeEnabled, time,     screenOffset};
 } // namespace Terrain
 
+// The tiles drawn into the terrain cache, worn by the grime of their world pixels: "areaOrigin"
+// is the world pixel at the target's (0, 0), "worldSize" the map in world pixels.
+namespace Grime {
+inline constexpr UniformInfo texture{"texture", UniformType::Sampler2D};
+inline constexpr UniformInfo worldSize{"worldSize", UniformType::Vec2};
+inline constexpr UniformInfo areaOrigin{"areaOrigin", UniformType::Vec2};
+inline constexpr UniformInfo all[] = {texture, worldSize, areaOrigin};
+} // namespace Grime
+
+// The Terrain program for a cache whose ground is worn already (Grime): no grime of its own, so
+// no "worldSize" or "grimeEnabled"; the other names as Terrain's.
+namespace TerrainWorn {
+using namespace Terrain;
+inline constexpr UniformInfo all[] = {texture,    shineMap,     textureSize, mapScroll,
+                                      screenSize, screenScale,  shineEnabled, time, screenOffset};
+} // namespace TerrainWorn
+
 // World sprites: the parts white in "maskTexture" (when "hasMaskTexture") take "sideColour"
 // when "sideColourSwap"; "imagePos"/"imageSize" place the image in its "textureSize" texture;
 // "angle" in degrees, "objectID" varies the grime and shine per object.
@@ -182,6 +199,8 @@ inline constexpr ProgramInfo gamePrograms[] = {
     program("Terrain", "Terrain.vert", "Terrain.frag", Terrain::all),
     program("Sprite", "Sprite.vert", "Sprite.frag", Sprite::all),
     program("Fog", "Fog.vert", "Fog.frag", Fog::all),
+    program("Grime", "Terrain.vert", "Grime.frag", Grime::all),
+    program("TerrainWorn", "Terrain.vert", "TerrainWorn.frag", TerrainWorn::all),
 };
 
 } // namespace shaderUniforms

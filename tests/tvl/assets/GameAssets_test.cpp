@@ -5,6 +5,7 @@
 #include "audio/Audio.h"
 #include "core/Hash.h"
 #include "core/Log.h"
+#include "graphics/ShaderUniforms.h"
 #include "graphics/Shaders.h"
 #include "platform/FileSystem.h"
 #include "sim/MapWriter.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -208,9 +210,9 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
     dir.write("base/Particles/Oak.ini", "[particle]\ntype=tree\n");
     dir.write("base/Particles/Shrub.ini", "[particle]\ntype=bush\n");
     dir.write("base/Particles/Notes.txt", "not a definition");
-    for (const char* program : {"Water", "Terrain", "Sprite", "Fog"}) {
-        dir.write(std::string("base/Shaders/") + program + ".vert", "void main() {}\n");
-        dir.write(std::string("base/Shaders/") + program + ".frag", "void main() {}\n");
+    for (const kv::ProgramInfo& program : kv::shaderUniforms::gamePrograms) {
+        dir.write(std::string("base/Shaders/") + program.vertexFile, "void main() {}\n");
+        dir.write(std::string("base/Shaders/") + program.fragmentFile, "void main() {}\n");
     }
     writeMap("One.map", 8, 4);
     dir.write("Base/MapList.ini", std::string(header) + "[mapList]\nmapCount=1\n[map0]\nmapFilename=One.map\n");
@@ -275,15 +277,17 @@ TEST_F(LoadGameAssetsTest, RunsItsStepsInOrder)
 
     // The shaders in registration order, from base\Shaders\.
     const tvl::GameShaders& shaders = tvl::gameShaders;
-    const kv::ShaderId ids[] = {shaders.waterShader, shaders.terrainShader, shaders.spriteShader, shaders.fogShader};
-    const char* const names[] = {"Water", "Terrain", "Sprite", "Fog"};
-    for (int i = 0; i < 4; ++i) {
-        ASSERT_GT(ids[i], 0) << names[i];
+    const kv::ShaderId ids[] = {shaders.waterShader, shaders.terrainShader, shaders.spriteShader, shaders.fogShader,
+                                shaders.grimeShader, shaders.terrainWornShader};
+    const auto& programs = kv::shaderUniforms::gamePrograms;
+    ASSERT_EQ(std::size(ids), std::size(programs));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        ASSERT_GT(ids[i], 0) << programs[i].name;
         if (i > 0) {
             EXPECT_GT(ids[i], ids[i - 1]);
         }
-        EXPECT_EQ(kv::getShaderSlot(ids[i]).vertexPath, std::string("base\\Shaders\\") + names[i] + ".vert");
-        EXPECT_EQ(kv::getShaderSlot(ids[i]).fragmentPath, std::string("base\\Shaders\\") + names[i] + ".frag");
+        EXPECT_EQ(kv::getShaderSlot(ids[i]).vertexPath, std::string("base\\Shaders\\") + programs[i].vertexFile);
+        EXPECT_EQ(kv::getShaderSlot(ids[i]).fragmentPath, std::string("base\\Shaders\\") + programs[i].fragmentFile);
     }
 
     ASSERT_EQ(tvl::mapList.mapListEntries.size(), 1u) << "the old list is replaced";

@@ -125,7 +125,8 @@ protected:
         REQUIRE_DISPLAY();
         ASSERT_TRUE(kv::renderWindow->isOpen());
         const tvl::GameShaders& s = tvl::gameShaders;
-        for (kv::ShaderId id : {s.waterShader, s.terrainShader, s.spriteShader, s.fogShader})
+        for (kv::ShaderId id : {s.waterShader, s.terrainShader, s.spriteShader, s.fogShader, s.grimeShader,
+                                s.terrainWornShader})
             ASSERT_TRUE(kv::getShaderSlot(id).loaded);
 
         dir.write("Base/Tiles/Tileset.ini", "[info]\nnumMats=2\n[mat0]\nname=Grass\nshine=0\n"
@@ -398,6 +399,67 @@ TEST_F(WorldViewDisplay, TerrainProgramHonoursItsShineAndGrimeSwitches)
         EXPECT_EQ(e.darkest < 124, c.darker) << e.darkest;
         EXPECT_EQ(e.brightest > 132, c.brighter) << e.brightest;
     }
+}
+
+TEST_F(WorldViewDisplay, GroundWornOnceLooksLikeGroundGrimedEachFrame)
+{
+    // Ground with a clear column and some texture to it, shiny in its lower half.
+    sf::Image groundImage;
+    groundImage.create(256, 256, sf::Color(150, 120, 90));
+    for (unsigned y = 0; y < 256; ++y)
+        for (unsigned x = 0; x < 256; ++x)
+            groundImage.setPixel(x, y, x < 16 ? sf::Color::Transparent
+                                              : sf::Color(100 + x % 100, 80 + y % 120, 90, 255));
+    sf::Image shineImage;
+    shineImage.create(256, 256, sf::Color::Black);
+    for (unsigned y = 128; y < 256; ++y)
+        for (unsigned x = 0; x < 256; ++x)
+            shineImage.setPixel(x, y, sf::Color(200, 0, 0));
+    sf::Texture ground, shine;
+    ASSERT_TRUE(ground.loadFromImage(groundImage));
+    ASSERT_TRUE(shine.loadFromImage(shineImage));
+    const sf::Vector2f worldSize(700, 500), origin(0, 0);
+
+    kv::CachedShader& grime = *kv::getShaderSlot(tvl::gameShaders.grimeShader).shader;
+    tvl::shaderParams::setCurrentTexture(grime, kv::shaderUniforms::Grime::texture);
+    tvl::shaderParams::set(grime, kv::shaderUniforms::Grime::worldSize, worldSize);
+    tvl::shaderParams::set(grime, kv::shaderUniforms::Grime::areaOrigin, origin);
+    sf::RenderStates wearing(&grime);
+    wearing.texture = &ground;
+    sf::Texture worn;
+    ASSERT_TRUE(worn.loadFromImage(drawQuad(wearing)));
+
+    namespace U = kv::shaderUniforms::Terrain;
+    const auto drawGround = [&](kv::ShaderId id, const sf::Texture& texture) {
+        kv::CachedShader& program = *kv::getShaderSlot(id).shader;
+        tvl::shaderParams::setCurrentTexture(program, U::texture);
+        tvl::shaderParams::set(program, U::shineMap, shine);
+        tvl::shaderParams::set(program, U::textureSize, sf::Vector2f(256, 256));
+        tvl::shaderParams::set(program, U::mapScroll, sf::Vector2f(0, 0));
+        tvl::shaderParams::set(program, U::screenSize, sf::Vector2f(256, 256));
+        tvl::shaderParams::set(program, U::screenScale, sf::Vector2f(1, 1));
+        tvl::shaderParams::set(program, U::worldSize, worldSize);
+        tvl::shaderParams::set(program, U::time, 0.7f);
+        tvl::shaderParams::set(program, U::screenOffset, origin);
+        tvl::shaderParams::set(program, U::shineEnabled, 1);
+        tvl::shaderParams::set(program, U::grimeEnabled, 1);
+        sf::RenderStates states(&program);
+        states.texture = &texture;
+        return drawQuad(states);
+    };
+    const sf::Image eachFrame = drawGround(tvl::gameShaders.terrainShader, ground);
+    const sf::Image once = drawGround(tvl::gameShaders.terrainWornShader, worn);
+    int worst = 0, grimed = 0;
+    for (unsigned y = 0; y < 256; ++y)
+        for (unsigned x = 0; x < 256; ++x) {
+            const sf::Color a = eachFrame.getPixel(x, y), b = once.getPixel(x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b),
+                              std::abs(a.a - b.a)});
+            const sf::Color raw = groundImage.getPixel(x, y);
+            grimed += y < 128 && raw.a > 0 && a.r + 4 < raw.r;
+        }
+    EXPECT_LE(worst, 2) << "only rounding between the two";
+    EXPECT_GT(grimed, 1000) << "the grime shows";
 }
 
 TEST_F(WorldViewDisplay, FogDriftsWithTheWind)
