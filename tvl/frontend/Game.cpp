@@ -339,7 +339,10 @@ void updateGameWorld(float dt)
 void drawGameFrame()
 {
     const kv::GlContextHold binds; // one GL context record for the frame's many binds
-    kv::getRenderLayer(kv::layerDisplay, false)->clear(sf::Color::Black);
+    kv::RenderLayer& display = *kv::getRenderLayer(kv::layerDisplay, false);
+    // A world drawn straight into the window clears it itself.
+    if (!(worldView.textureRef && display.target && worldCoversTarget(worldView, *display.target)))
+        display.clear(sf::Color::Black);
     kv::resizeLayerTextures();
     drawWorld();
     if (session.physicsDebug) {

@@ -197,13 +197,28 @@ void drawFog()
     layer.draw(*fogSprite);
 }
 
+bool worldCoversTarget(const WorldView& view, const sf::RenderTarget& target)
+{
+    const sf::Vector2u size = target.getSize();
+    const sf::Vector2f full(static_cast<float>(size.x), static_cast<float>(size.y));
+    const sf::View& shown = target.getView();
+    return view.pixelSize == size && view.screenRect == sf::FloatRect(sf::Vector2f(0, 0), full) &&
+           shown.getSize() == full && shown.getCenter() == full / 2.0f && shown.getRotation() == 0.0f &&
+           shown.getViewport() == sf::FloatRect(0, 0, 1, 1);
+}
+
 void drawWorld()
 {
     WorldView& view = worldView;
     if (!view.textureRef)
         return;
     sf::RenderTarget* const window = kv::currentRenderTarget;
-    sf::RenderTexture& target = *view.texture;
+    // Where the world covers the display one to one it is drawn there directly: the texture and
+    // its copy would show the same pixels, and on a software renderer the copy and the
+    // texture's clear cost as much as a layer of the world.
+    sf::RenderTarget* const shown = kv::getRenderLayer(kv::layerDisplay, false)->target;
+    const bool direct = shown && worldCoversTarget(view, *shown);
+    sf::RenderTarget& target = direct ? *shown : static_cast<sf::RenderTarget&>(*view.texture);
     kv::currentRenderTarget = &target;
     kv::layerRedirect.target = &target;
     kv::currentRenderLayer = &kv::layerRedirect;
@@ -235,7 +250,9 @@ void drawWorld()
     kv::layerRedirect.target = window;
     kv::currentRenderLayer = &kv::layerRedirect;
     kv::layerRedirected = false;
-    target.display();
+    if (direct)
+        return;
+    view.texture->display();
 
     // Cleared opaque and only blended over since, the world texture replaces what lies beneath
     // it: copied without blending, it shows the same.

@@ -2,7 +2,7 @@
 // The world view: each frame the game's world is drawn into one render texture at the render
 // scale, in a fixed order (terrain, map sprites, wildlife and debris, pickups, token,
 // projectiles, players, effects, fog), and that texture is stretched over a rectangle of the
-// window.
+// window; where it would cover the window one to one, the world is drawn straight into it.
 //
 // Coordinates: world pixels w map to texture pixels t = (w - scroll) x worldRenderScale, and
 // texture pixels to window pixels t / drawScale + screenRect's top-left, drawScale being
@@ -101,8 +101,14 @@ bool isRectVisible(const sf::FloatRect& rect);
 // Whether an object of size centred on centre, turned by angle (radians), is visible.
 bool isOnScreen(const sf::Vector2f& centre, const sf::Vector2f& size, const float& angle);
 
-// Draws the world into the world texture and the texture over screenRect on layerDisplay.
-// Nothing before setWorldViewSize.
+// Whether the world texture would cover target one to one: pixelSize is the target's size,
+// screenRect all of it, and the target's view its default one.
+bool worldCoversTarget(const WorldView& view, const sf::RenderTarget& target);
+
+// Draws the world into the world texture and the texture over screenRect on layerDisplay
+// (the window); where worldCoversTarget holds for that layer's target, straight into it
+// instead, the texture left as it was. Either way what no pass covers is black. Nothing before
+// setWorldViewSize.
 void drawWorld();
 
 // The fog over the world texture (during drawWorld): nothing at density 0 or below.

@@ -149,14 +149,32 @@ protected:
         tvl::unloadMap();
     }
 
-    // One world frame at scroll and scale; returns the world texture.
-    sf::Image frame(const sf::Vector2f& scroll, float scale)
+    // One world frame at scroll and scale, 640x360 at the display's top-left; returns what the
+    // display shows there. Onto the window (640x360) the world is drawn straight into it; onto
+    // a wider display through the world texture.
+    sf::Image frame(const sf::Vector2f& scroll, float scale, sf::RenderTexture* display = nullptr)
     {
+        kv::RenderLayer& layer = *kv::getRenderLayer(kv::layerDisplay, false);
+        sf::RenderTarget* const window = layer.target;
+        if (display)
+            layer.target = display;
         tvl::setWorldViewSize(scale, {640, 360}, sf::FloatRect(0, 0, 640, 360));
         tvl::worldView.scroll = scroll;
-        kv::renderWindow->clear(sf::Color::Magenta);
+        layer.target->clear(sf::Color::Magenta);
         tvl::drawWorld();
-        return tvl::worldView.textureRef->copyToImage();
+        layer.target = window;
+        sf::Image shown;
+        if (display) {
+            display->display();
+            shown.create(640, 360);
+            shown.copy(display->getTexture().copyToImage(), 0, 0, sf::IntRect(0, 0, 640, 360));
+            return shown;
+        }
+        sf::Texture shot;
+        EXPECT_TRUE(shot.create(640, 360));
+        EXPECT_TRUE(kv::renderWindow->setActive(true));
+        shot.update(*kv::renderWindow);
+        return shot.copyToImage();
     }
     static void save(const sf::Image& image, const std::string& name)
     {
@@ -247,23 +265,28 @@ TEST_F(WorldViewDisplay, WaterAcidAndConveyorsMove)
     EXPECT_EQ(difference(first, second, region(2, 2, 3, 3)), 0) << "sand";
 }
 
-TEST_F(WorldViewDisplay, BeyondTheMapIsGroundAndTheWorldReachesTheWindow)
+TEST_F(WorldViewDisplay, BeyondTheMapIsGroundAndTheWorldShowsAlikeStraightOrThroughItsTexture)
 {
     // Scrolled past the map's right edge (1024 world pixels): cells outside the map are tile 0.
     const sf::Vector2f scroll(900, 0);
     const sf::Image image = frame(scroll, 1.0f);
+    save(image, "world_window.png");
     EXPECT_TRUE(isSandy(at(image, {1000, 100}, scroll, 1.0f)));
     EXPECT_TRUE(isSandy(at(image, {1200, 100}, scroll, 1.0f)));
 
-    // The world texture is shown 1:1 over the window.
-    kv::renderWindow->display();
-    sf::Texture shot;
-    ASSERT_TRUE(shot.create(640, 360));
-    shot.update(*kv::renderWindow);
-    const sf::Image window = shot.copyToImage();
-    save(window, "world_window.png");
-    for (sf::Vector2u p : {sf::Vector2u(100, 100), sf::Vector2u(300, 200), sf::Vector2u(639, 359)})
-        EXPECT_EQ(window.getPixel(p.x, p.y), image.getPixel(p.x, p.y)) << p.x << "," << p.y;
+    // A display wider than the world takes it through the texture, copied 1:1 over its
+    // top-left: the same pixels, and the rest of the display left as it was.
+    sf::RenderTexture wider;
+    ASSERT_TRUE(wider.create(641, 360));
+    const sf::Image throughTexture = frame(scroll, 1.0f, &wider);
+    EXPECT_EQ(difference(image, throughTexture, sf::IntRect(0, 0, 640, 360)), 0);
+    EXPECT_EQ(wider.getTexture().copyToImage().getPixel(640, 100), sf::Color::Magenta);
+    EXPECT_FALSE(tvl::worldCoversTarget(tvl::worldView, wider));
+    EXPECT_TRUE(tvl::worldCoversTarget(tvl::worldView, *kv::renderWindow));
+    const sf::View unzoomed = kv::renderWindow->getView();
+    kv::renderWindow->setView(sf::View(sf::FloatRect(0, 0, 320, 180)));
+    EXPECT_FALSE(tvl::worldCoversTarget(tvl::worldView, *kv::renderWindow)) << "a zoomed display";
+    kv::renderWindow->setView(unzoomed);
 }
 
 TEST_F(WorldViewDisplay, FogCoversTheWorldWithOrWithoutItsProgram)
