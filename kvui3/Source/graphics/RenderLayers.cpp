@@ -26,14 +26,38 @@ struct RenderLayer::TextureStore {
     DrawnArea drawn;
     sf::Vertex parts[DrawnArea::maxParts * 6]; // the drawn parts as they are composed
 
+    bool clean = false; // outside `drawn` the texture holds transparent black
+
     void markAll() { drawn.all(static_cast<int>(texture.getSize().x), static_cast<int>(texture.getSize().y)); }
     // After a clear to colour: transparent black composes to nothing, anything else everywhere.
     void markCleared(const sf::Color& colour)
     {
-        if (colour == sf::Color::Transparent)
+        clean = colour == sf::Color::Transparent;
+        if (clean)
             drawn.clear();
         else
             markAll();
+    }
+    // Back to transparent black where it was drawn on since a clear to it: the rest holds it
+    // already, and a software renderer writes every texel of a whole clear.
+    void clearDrawnParts()
+    {
+        const sf::RenderStates replace(sf::BlendNone);
+        sf::Vertex* v = parts;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const sf::IntRect& r = drawn[i];
+            const sf::Vector2f p1 = texture.mapPixelToCoords({r.left, r.top});
+            const sf::Vector2f p2 = texture.mapPixelToCoords({r.left + r.width, r.top + r.height});
+            const sf::Color none = sf::Color::Transparent;
+            *v++ = sf::Vertex(p1, none);
+            *v++ = sf::Vertex({p2.x, p1.y}, none);
+            *v++ = sf::Vertex(p2, none);
+            *v++ = sf::Vertex(p1, none);
+            *v++ = sf::Vertex(p2, none);
+            *v++ = sf::Vertex({p1.x, p2.y}, none);
+        }
+        if (v != parts)
+            texture.draw(parts, static_cast<size_t>(v - parts), sf::Triangles, replace);
     }
     // Adds rect (in the coordinates of the texture's current view, after transform) with a
     // margin for smoothing and for what rasterises just outside the geometry.
@@ -223,7 +247,10 @@ void RenderLayer::clear(const sf::Color& colour)
         break;
     case modeTexture:
         if (sf::RenderTexture* texture = renderTexture()) {
-            texture->clear(colour);
+            if (colour == sf::Color::Transparent && store_->clean)
+                store_->clearDrawnParts();
+            else
+                texture->clear(colour);
             store_->markCleared(colour);
         }
         drawnTo = false;

@@ -90,8 +90,8 @@ public:
     // Deferred layers record a kv::VertexArray copy (sf::Quads kept as quads).
     void drawVertices(const sf::Vertex* vertices, size_t count, sf::PrimitiveType type,
                       const sf::RenderStates& states = sf::RenderStates::Default);
-    // Passthrough clears its target; Texture clears its texture and drawnTo; Deferred drops
-    // its records.
+    // Passthrough clears its target; Texture clears its texture (from transparent black to
+    // transparent black, only the parts drawn on since) and drawnTo; Deferred drops its records.
     void clear(const sf::Color& colour);
     void clearDeferred();
     // Passthrough: nothing. Deferred: every record in order, each with the uniform values it was

@@ -126,12 +126,22 @@ TEST_F(LayersDisplay, TextureLayerComposesAsTheWholeTextureWould)
     endClipRect();
     expectSame("shapes, vertices and a clip");
 
+    // A clear blanks only what was drawn on since the last one: whatever it missed would show
+    // in the whole texture and not in the parts.
+    ui().clear(sf::Color::Transparent);
+    fill(layerUI, {0, 30, 2, 2}, sf::Color::Blue);
+    expectSame("after a clear of the parts drawn");
+
     ui().draw(TwoSquares());
     expectSame("a drawable of unknown extent");
 
     ui().clear(sf::Color::Transparent);
     fill(layerUI, {60, 60, 4, 4}, sf::Color::Green);
     expectSame("after a clear, one corner");
+    ui().clear(sf::Color::White);
+    ui().clear(sf::Color::Transparent);
+    fill(layerUI, {20, 20, 4, 4}, sf::Color::Green);
+    expectSame("after a clear to another colour and back");
 }
 
 TEST_F(LayersDisplay, TextureLayersStillDrawAfterTheWindowIsRecreated)
