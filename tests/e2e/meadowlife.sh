@@ -33,8 +33,9 @@ return_until_count() {
     return 1
 }
 
-# A vehicle that starts in the lake sees a few flowers on its shore and hardly a creature: that
-# game is left for a new start (at most four games). A start among the flowers shows thousands.
+# A vehicle that starts in the lake sees a few flowers on its shore, or none out in its middle,
+# and hardly a creature: that game is left for a new start (at most four games). A start among
+# the flowers shows thousands.
 games=0
 while :; do
     games=$((games + 1))
@@ -42,7 +43,7 @@ while :; do
     return_until_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
     # The plants fade in over half a second once the first tick has placed them.
     flowers=0
-    for i in $(seq 1 60); do
+    for i in $(seq 1 30); do
         timeout 20 import -window "$win" "$dir/a.png" 2>/dev/null || true
         flower_mask "$dir/a.png" "$dir/mask-a.png"
         flowers=$(white_pixels "$dir/mask-a.png"); flowers=${flowers:-0}
@@ -50,6 +51,12 @@ while :; do
         grep -q 'Game over: ' "$dir/stderr.txt" && break
         sleep 0.5
     done
+    if [ "$flowers" -lt 150 ] && [ "$games" -lt 4 ] && ! grep -q 'Game over: ' "$dir/stderr.txt"; then
+        echo "meadowlife: $flowers flower pixels in game $games, a start out on the water: a new game"
+        leave_game "$win" "$dir" "$games" || die "the game did not end on Escape and Yes"
+        wait_log_count "$dir/stderr.txt" "$menu_music" $((games + 1)) 20 || die "no menu after the game"
+        continue
+    fi
     [ "$flowers" -ge 150 ] || die "no flowers on the meadow: $flowers flower pixels"
     # Once they have all faded in, the first picture. The fade takes half a second and tells
     # nothing of its end: two seconds are waited out.
