@@ -72,7 +72,15 @@ done
 wait_log "$dir/stderr.txt" 'Confirm: Delete Home?' 1 || { cat "$dir/stderr.txt"; fail "the bookmark was not listed"; }
 wait_log "$dir/stderr.txt" 'Showing Confirm: ' 30 || { cat "$dir/stderr.txt"; fail "the question did not show"; }
 key_and_wait "$dir/stderr.txt" 'Closed Confirm$' Escape
-key_and_wait "$dir/stderr.txt" 'Closed Join Network Game$' Escape
+# The window takes the keys again only once the question has handed it back the focus; a press
+# in between is lost, so Escape is pressed again until the window closes.
+closed=$(count_log "$dir/stderr.txt" 'Closed Join Network Game$')
+for attempt in 1 2 3 4 5 6; do
+    press Escape
+    wait_log_count "$dir/stderr.txt" 'Closed Join Network Game$' $((closed + 1)) 10 && break
+done
+wait_log_count "$dir/stderr.txt" 'Closed Join Network Game$' $((closed + 1)) 1 ||
+    { cat "$dir/stderr.txt"; fail "Escape did not close Join Network Game"; }
 escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 [ "$(od -An -tx1 "$dir/ServerList.dat" | tr -d ' \n')" = "$expected" ] || fail "ServerList.dat changed without a change"

@@ -378,6 +378,22 @@ Extremes extremes(const sf::Image& image)
     return e;
 }
 
+// A Terrain-style program's uniforms for drawQuad: the 256x256 target shows the world from (0, 0)
+// at scale 1, at time 0.7, the map worldSize large.
+void setGroundUniforms(kv::CachedShader& program, const sf::Texture& shine, const sf::Vector2f& worldSize)
+{
+    namespace U = kv::shaderUniforms::Terrain;
+    tvl::shaderParams::setCurrentTexture(program, U::texture);
+    tvl::shaderParams::set(program, U::shineMap, shine);
+    tvl::shaderParams::set(program, U::textureSize, sf::Vector2f(256, 256));
+    tvl::shaderParams::set(program, U::mapScroll, sf::Vector2f(0, 0));
+    tvl::shaderParams::set(program, U::screenSize, sf::Vector2f(256, 256));
+    tvl::shaderParams::set(program, U::screenScale, sf::Vector2f(1, 1));
+    tvl::shaderParams::set(program, U::worldSize, worldSize);
+    tvl::shaderParams::set(program, U::time, 0.7f);
+    tvl::shaderParams::set(program, U::screenOffset, sf::Vector2f(0, 0));
+}
+
 } // namespace
 
 TEST_F(WorldViewDisplay, TerrainProgramHonoursItsShineAndGrimeSwitches)
@@ -396,15 +412,7 @@ TEST_F(WorldViewDisplay, TerrainProgramHonoursItsShineAndGrimeSwitches)
 
     namespace U = kv::shaderUniforms::Terrain;
     kv::CachedShader& program = *kv::getShaderSlot(tvl::gameShaders.terrainShader).shader;
-    tvl::shaderParams::setCurrentTexture(program, U::texture);
-    tvl::shaderParams::set(program, U::shineMap, shine);
-    tvl::shaderParams::set(program, U::textureSize, sf::Vector2f(256, 256));
-    tvl::shaderParams::set(program, U::mapScroll, sf::Vector2f(0, 0));
-    tvl::shaderParams::set(program, U::screenSize, sf::Vector2f(256, 256));
-    tvl::shaderParams::set(program, U::screenScale, sf::Vector2f(1, 1));
-    tvl::shaderParams::set(program, U::worldSize, sf::Vector2f(1024, 1024));
-    tvl::shaderParams::set(program, U::time, 0.7f);
-    tvl::shaderParams::set(program, U::screenOffset, sf::Vector2f(0, 0));
+    setGroundUniforms(program, shine, sf::Vector2f(1024, 1024));
     sf::RenderStates states(&program);
     states.texture = &ground;
 
@@ -441,12 +449,12 @@ TEST_F(WorldViewDisplay, GroundWornOnceLooksLikeGroundGrimedEachFrame)
     sf::Texture ground, shine;
     ASSERT_TRUE(ground.loadFromImage(groundImage));
     ASSERT_TRUE(shine.loadFromImage(shineImage));
-    const sf::Vector2f worldSize(700, 500), origin(0, 0);
+    const sf::Vector2f worldSize(700, 500);
 
     kv::CachedShader& grime = *kv::getShaderSlot(tvl::gameShaders.grimeShader).shader;
     tvl::shaderParams::setCurrentTexture(grime, kv::shaderUniforms::Grime::texture);
     tvl::shaderParams::set(grime, kv::shaderUniforms::Grime::worldSize, worldSize);
-    tvl::shaderParams::set(grime, kv::shaderUniforms::Grime::areaOrigin, origin);
+    tvl::shaderParams::set(grime, kv::shaderUniforms::Grime::areaOrigin, sf::Vector2f(0, 0));
     sf::RenderStates wearing(&grime);
     wearing.texture = &ground;
     sf::Texture worn;
@@ -455,15 +463,7 @@ TEST_F(WorldViewDisplay, GroundWornOnceLooksLikeGroundGrimedEachFrame)
     namespace U = kv::shaderUniforms::Terrain;
     const auto drawGround = [&](kv::ShaderId id, const sf::Texture& texture) {
         kv::CachedShader& program = *kv::getShaderSlot(id).shader;
-        tvl::shaderParams::setCurrentTexture(program, U::texture);
-        tvl::shaderParams::set(program, U::shineMap, shine);
-        tvl::shaderParams::set(program, U::textureSize, sf::Vector2f(256, 256));
-        tvl::shaderParams::set(program, U::mapScroll, sf::Vector2f(0, 0));
-        tvl::shaderParams::set(program, U::screenSize, sf::Vector2f(256, 256));
-        tvl::shaderParams::set(program, U::screenScale, sf::Vector2f(1, 1));
-        tvl::shaderParams::set(program, U::worldSize, worldSize);
-        tvl::shaderParams::set(program, U::time, 0.7f);
-        tvl::shaderParams::set(program, U::screenOffset, origin);
+        setGroundUniforms(program, shine, worldSize);
         tvl::shaderParams::set(program, U::shineEnabled, 1);
         tvl::shaderParams::set(program, U::grimeEnabled, 1);
         sf::RenderStates states(&program);
