@@ -322,6 +322,13 @@ void copyShifted(CopyImageSubData copy, sf::RenderTexture& from, sf::RenderTextu
              right - left, bottom - top, 1);
 }
 
+// Whether the cache's tiles can be worn as they are drawn.
+bool grimeLoaded()
+{
+    const kv::ShaderSlot& grime = kv::getShaderSlot(gameShaders.grimeShader);
+    return grime.loaded && grime.shader;
+}
+
 } // namespace
 
 bool TerrainCache::resize(sf::Vector2u size)
@@ -388,8 +395,7 @@ void TerrainCache::rebuild(const sf::Vector2f& centre)
     hasWater = content.hasWater;
     hasAcid = content.hasAcid;
     hasConveyors = content.hasConveyors;
-    const kv::ShaderSlot& grime = kv::getShaderSlot(gameShaders.grimeShader);
-    worn = grime.loaded && grime.shader;
+    worn = grimeLoaded();
     prepareGroundStates();
     colourTexture->clear(sf::Color::Transparent);
     colourTexture->draw(groundVertices, groundStates);
@@ -414,8 +420,8 @@ kv::CachedShader* groundProgram(const TerrainCache& cache)
     return terrain.loaded ? terrain.shader : nullptr;
 }
 
-// The Terrain (or TerrainWorn) program's uniforms for a target whose (0, 0) shows world pixel origin, at
-// scale target pixels per world pixel.
+// The Terrain (or TerrainWorn) program's uniforms for a target whose (0, 0) shows world pixel
+// origin, at scale target pixels per world pixel.
 void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf::Vector2f& scroll, float scale,
                         const sf::Vector2f& screenSize)
 {
@@ -497,8 +503,7 @@ void TerrainCache::update(const sf::Vector2f& scroll, const sf::Vector2f& viewSi
         return;
     const sf::Vector2f world = viewSize / worldRenderScale;
     // A Grime program reloaded (or lost) with Ctrl+F12 wears every cell alike only after a rebuild.
-    const kv::ShaderSlot& grime = kv::getShaderSlot(gameShaders.grimeShader);
-    if ((grime.loaded && grime.shader) != worn)
+    if (grimeLoaded() != worn)
         rebuildPending = true;
     const bool moving = !rebuildPending && terrainNeedsRebuild(area, scroll, world, false);
     if (rebuildPending)

@@ -43,12 +43,12 @@ struct RenderLayer::TextureStore {
     void clearDrawnParts()
     {
         const sf::RenderStates replace(sf::BlendNone);
+        const sf::Color none = sf::Color::Transparent;
         sf::Vertex* v = parts;
         for (size_t i = 0; i < drawn.size(); ++i) {
             const sf::IntRect& r = drawn[i];
-            const sf::Vector2f p1 = texture.mapPixelToCoords({r.left, r.top});
-            const sf::Vector2f p2 = texture.mapPixelToCoords({r.left + r.width, r.top + r.height});
-            const sf::Color none = sf::Color::Transparent;
+            const sf::Vector2f p1(static_cast<float>(r.left), static_cast<float>(r.top));
+            const sf::Vector2f p2(static_cast<float>(r.left + r.width), static_cast<float>(r.top + r.height));
             *v++ = sf::Vertex(p1, none);
             *v++ = sf::Vertex({p2.x, p1.y}, none);
             *v++ = sf::Vertex(p2, none);
@@ -56,8 +56,13 @@ struct RenderLayer::TextureStore {
             *v++ = sf::Vertex(p2, none);
             *v++ = sf::Vertex({p1.x, p2.y}, none);
         }
-        if (v != parts)
-            texture.draw(parts, static_cast<size_t>(v - parts), sf::Triangles, replace);
+        if (v == parts)
+            return;
+        // In texels, whatever view (or clip) the layer is drawn with now.
+        const sf::View kept = texture.getView();
+        texture.setView(texture.getDefaultView());
+        texture.draw(parts, static_cast<size_t>(v - parts), sf::Triangles, replace);
+        texture.setView(kept);
     }
     // Adds rect (in the coordinates of the texture's current view, after transform) with a
     // margin for smoothing and for what rasterises just outside the geometry.
