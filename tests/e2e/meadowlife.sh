@@ -18,7 +18,8 @@ white_pixels() { convert "$1" -format '%[fx:int(mean*w*h)]' info: 2>/dev/null; }
 
 dir=$(make_game_folder)
 write_windowed_ini "$dir" 1024 768
-printf '[game]\ntokensCount=25\nskillLevel=1\nitemsDensity=0\n' > "$dir/tvl.ini"
+# Enough tokens that the computer cannot win while the pictures are taken, however slow they are.
+printf '[game]\ntokensCount=500\nskillLevel=1\nitemsDensity=0\n' > "$dir/tvl.ini"
 start_game "$dir" || win=$(find_window) || die "window not found"
 wait_log "$dir/stderr.txt" "$menu_music" 30 || die "the menu did not come up"
 
@@ -41,9 +42,12 @@ while :; do
     games=$((games + 1))
     return_until_count 'Menu: New Single Player Game' "$games" || die "the carousel did not open"
     return_until_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
-    # The plants fade in over half a second once the first tick has placed them.
+    # The plants fade in over half a second once the first tick has placed them. A start out on
+    # the water shows none however long it waits: the games before the last wait less for them.
+    tries=12
+    [ "$games" -lt 4 ] || tries=30
     flowers=0
-    for i in $(seq 1 30); do
+    for i in $(seq 1 "$tries"); do
         timeout 20 import -window "$win" "$dir/a.png" 2>/dev/null || true
         flower_mask "$dir/a.png" "$dir/mask-a.png"
         flowers=$(white_pixels "$dir/mask-a.png"); flowers=${flowers:-0}
