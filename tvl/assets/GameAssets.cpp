@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/Messages.h"
 #include "core/StringUtils.h"
+#include "graphics/ShaderUniforms.h"
 #include "graphics/Textures.h"
 #include "platform/FileSystem.h"
 #include "sim/Map.h"
@@ -18,6 +19,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -286,18 +288,14 @@ kv::ShaderId loadGameShader(const std::string& vertexFile, const std::string& fr
 
 void loadGameShaders()
 {
-    struct Program {
-        kv::ShaderId* id;
-        const char* name;
-    };
+    // In the order of the program table, whose entries name the files.
     GameShaders& s = gameShaders;
-    for (const Program& program : {Program{&s.waterShader, "Water"}, Program{&s.terrainShader, "Terrain"},
-                                   Program{&s.spriteShader, "Sprite"}, Program{&s.fogShader, "Fog"}}) {
-        const std::string name = program.name;
-        *program.id = loadGameShader(name + ".vert", name + ".frag");
-    }
-    s.grimeShader = loadGameShader("Terrain.vert", "Grime.frag");
-    s.terrainWornShader = loadGameShader("Terrain.vert", "TerrainWorn.frag");
+    const auto& programs = kv::shaderUniforms::gamePrograms;
+    kv::ShaderId* const inOrder[] = {&s.waterShader,  &s.terrainShader, &s.spriteShader,
+                                     &s.fogShader,    &s.grimeShader,   &s.terrainWornShader};
+    static_assert(std::size(inOrder) == std::size(programs));
+    for (size_t i = 0; i < std::size(programs); ++i)
+        *inOrder[i] = loadGameShader(programs[i].vertexFile, programs[i].fragmentFile);
 }
 
 size_t loadMapList(const std::string& path)

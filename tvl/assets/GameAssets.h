@@ -155,9 +155,9 @@ struct GameShaders {
     kv::ShaderId terrainWornShader = -1; // Terrain for a worn cache: the shine alone
 };
 extern GameShaders gameShaders;
-// Registers Water, Terrain, Sprite, Fog, Grime and TerrainWorn (the last two fragment files over
-// Terrain.vert; the others a vertex and fragment file each, through loadGameShader), in that
-// order, into gameShaders.
+// Registers the programs of kv::shaderUniforms::gamePrograms (Water, Terrain, Sprite, Fog, Grime
+// and TerrainWorn, by the files each entry names) through loadGameShader, in that order, into
+// gameShaders.
 void loadGameShaders();
 
 // Empties mapListEntries and reads path into it, with defaultMusicFilename. Failures leave the
