@@ -349,6 +349,8 @@ void drawGameFrame()
         const sf::FloatRect visible = visibleWorldRect(worldView.scroll, worldView.pixelSize, worldView.worldRenderScale);
         drawPhysicsDebug(visible);
     }
+    // All that follows is interface, drawn over the lit world.
+    kv::composeWorld(0);
     drawHud(session.mapViewOpen);
     if (game.paused)
         drawPausedPicture();

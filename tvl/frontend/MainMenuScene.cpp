@@ -1,5 +1,6 @@
 #include "frontend/MainMenuScene.h"
 
+#include "app/Compositor.h"
 #include "app/WindowLog.h"
 #include "assets/GameAssets.h"
 #include "audio/Audio.h"
@@ -333,6 +334,8 @@ void MainMenuScene::draw(float dt)
     drawnOnce = true;
     stepHighlight(highlightLevel, highlightRising, dt);
     kv::drawFullScreenTexture(background.texture);
+    // The rest is interface over the picture: straight onto the display.
+    kv::composeWorld(0);
     if (state == 0) {
         mainMenu.draw();
         // Told once drawn, as the program starts and after every game.

@@ -35,6 +35,7 @@ bool fpsTextReady = false;
 sf::Sprite cursorSprites[5];
 uint32_t frameNumber = 0;
 bool modalDialogRunning = false;
+bool worldComposed = false;
 
 namespace {
 
@@ -157,6 +158,30 @@ bool pngIsWhole(const std::string& path)
     return read && std::memcmp(tail, iend, sizeof tail) == 0;
 }
 
+// The world's part of the frame, in the order it stacks: the world layers, the cursor, night
+// vision, lighting, thermal imaging.
+void composeWorldLayers(int cursorKind)
+{
+    if (renderLayerDebugOpen && imguiEnabled)
+        drawRenderLayerDebug();
+    sf::RenderTarget* onto = layer(layerDisplay).target;
+    if (!onto)
+        return;
+    for (RenderLayerId id = layerGroundLow; id <= layerAir; ++id)
+        if (layer(id).drawnTo)
+            layer(id).replay(*onto);
+    drawCursor(cursorKind, *onto);
+    RenderLayer& nightVision = layer(layerNightVision);
+    if (nightVision.drawnTo) {
+        nightVision.replay(*onto);
+        nightVision.clear(transparent);
+    }
+    lightingPass(frameTime);
+    for (RenderLayerId id = layerGroundLow; id <= layerAir; ++id)
+        layer(id).clear(transparent);
+    thermalPass(*onto);
+}
+
 } // namespace
 
 void FpsCounter::countFrame(double nowSeconds)
@@ -188,39 +213,36 @@ sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpaci
     return {viewSize.x - 10 - size.x, viewSize.y - 10 - size.y, size.x, size.y};
 }
 
+void composeWorld(int cursorKind)
+{
+    if (worldComposed)
+        return;
+    composeWorldLayers(cursorKind);
+    worldComposed = true;
+    if (sf::RenderTarget* onto = layer(layerDisplay).target)
+        layer(layerUI).skipTextureFor(onto);
+}
+
 void displayFrame(int cursorKind)
 {
     const float dt = frameTime;
-    if (renderLayerDebugOpen && imguiEnabled)
-        drawRenderLayerDebug();
+    if (!worldComposed)
+        composeWorldLayers(cursorKind);
 
     // Everything is composed into the display layer's target; without one nothing is drawn.
     RenderLayer& display = layer(layerDisplay);
-    if (sf::RenderTarget* onto = display.target) {
-        for (RenderLayerId id = layerGroundLow; id <= layerAir; ++id)
-            if (layer(id).drawnTo)
-                layer(id).replay(*onto);
-        drawCursor(cursorKind, *onto);
-        RenderLayer& nightVision = layer(layerNightVision);
-        if (nightVision.drawnTo) {
-            nightVision.replay(*onto);
-            nightVision.clear(transparent);
-        }
-        lightingPass(dt);
-        for (RenderLayerId id = layerGroundLow; id <= layerAir; ++id)
-            layer(id).clear(transparent);
-        thermalPass(*onto);
-
+    if (display.target) {
         // Above the frame's interface; while a dialog runs, beneath the dialog (on its backdrop).
         drawMessages(consoleDrawn, modalDialogRunning ? layerDisplay : layerUI);
         consoleDrawn = false;
 
         RenderLayer& ui = layer(layerUI);
         if (ui.drawnTo) {
-            ui.replay(*onto);
+            ui.replay(*display.target);
             if (!screenshotRequested)
                 ui.clear(transparent);
         }
+        ui.skipTextureFor(nullptr);
         RenderLayer& uiLighting = layer(layerUILighting);
         if (uiLighting.drawnTo) {
             if (const sf::Sprite* sprite = uiLighting.finishedSprite())
@@ -261,6 +283,7 @@ void displayFrame(int cursorKind)
         renderWindow->display();
         writeShownWindowLines();
     }
+    worldComposed = false;
     pumpFrame();
     ++frameNumber;
 }

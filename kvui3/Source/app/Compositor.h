@@ -21,6 +21,15 @@ namespace kv {
 // the mouse; any other value leaves the cursor as the previous frame left it.
 void displayFrame(int cursorKind);
 
+// The world's part of displayFrame, done now: the world layers, the cursor, night vision, the
+// lighting and thermal passes go onto the display, and displayFrame leaves them out. What this
+// frame then draws on layerUI goes straight onto the display where the layer's texture would
+// show it texel for pixel (RenderLayer::skipTextureFor), saving its clear and composite. For a
+// frame that draws nothing more on the world layers or the display.
+void composeWorld(int cursorKind);
+// Set by composeWorld until displayFrame ends the frame; a nested loop's frames start without it.
+extern bool worldComposed;
+
 // Writes the window's content to "screenshot_YYYYMMDD_HHMMSS.png" (UTC) in the current folder,
 // or the first free "_NN" form of it. "Saved screenshot to " + name on screen and in the log
 // only when the whole file was written; any failure is reported through printError, and a

@@ -19,9 +19,11 @@ namespace kv {
 NestedLoop::NestedLoop()
     : drawOffset(currentDrawOffset), drawScale(currentDrawScale), textOutlineThickness(kv::textOutlineThickness),
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
-      componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning)
+      componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed)
 {
     modalDialogRunning = false;
+    worldComposed = false;
+    getRenderLayer(layerUI, true)->skipTextureFor(nullptr);
 }
 
 NestedLoop::~NestedLoop()
@@ -43,6 +45,7 @@ NestedLoop::~NestedLoop()
     }
     leaveComponentLoop(componentTicks);
     modalDialogRunning = modalDialog;
+    worldComposed = composed;
     frameTime = 0;
     SceneManager::zeroDtNextFrame = true;
 }

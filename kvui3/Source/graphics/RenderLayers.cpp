@@ -204,7 +204,7 @@ void RenderLayer::draw(const sf::Drawable& drawable, const sf::RenderStates& sta
     if (mode != modeDeferred) {
         if (sf::RenderTarget* to = drawTarget()) {
             to->draw(drawable, states);
-            if (mode == modeTexture) {
+            if (mode == modeTexture && !straightOnto_) {
                 sf::FloatRect bounds;
                 if (drawableBounds(drawable, bounds))
                     store_->mark(bounds, states.transform);
@@ -232,7 +232,7 @@ void RenderLayer::drawVertices(const sf::Vertex* vertices, size_t count, sf::Pri
         drawnTo = true;
         if (sf::RenderTarget* to = drawTarget()) {
             to->draw(vertices, count, type, states);
-            if (mode == modeTexture)
+            if (mode == modeTexture && !straightOnto_)
                 store_->mark(pointsBounds(count, [&](size_t i) { return vertices[i].position; }), states.transform);
         }
         return;
@@ -351,10 +351,30 @@ sf::RenderTarget* RenderLayer::drawTarget()
     case modePassthrough:
         return target;
     case modeTexture:
-        return renderTexture();
+        return straightOnto_ ? straightOnto_ : renderTexture();
     default:
         return nullptr;
     }
+}
+
+bool RenderLayer::skipTextureFor(sf::RenderTarget* onto)
+{
+    if (!onto) {
+        straightOnto_ = nullptr;
+        return true;
+    }
+    // Only over a texture that would compose to nothing: what it holds would lie beneath.
+    sf::RenderTexture* texture = mode == modeTexture && !drawnTo ? renderTexture() : nullptr;
+    if (!texture || !store_->clean || !store_->drawn.empty() || onto == texture || openClips > 0)
+        return false;
+    const sf::View& mine = texture->getView();
+    const sf::View& theirs = onto->getView();
+    if (texture->getSize() != onto->getSize() || theirs.getViewport() != sf::FloatRect(0, 0, 1, 1) ||
+        mine.getCenter() != theirs.getCenter() || mine.getSize() != theirs.getSize() || mine.getRotation() != 0 ||
+        theirs.getRotation() != 0)
+        return false;
+    straightOnto_ = onto;
+    return true;
 }
 
 void RenderLayer::matchDisplay(sf::Vector2u size, const sf::View& view, bool rebuild)

@@ -105,8 +105,16 @@ public:
     // Texture only: finishes the render texture and returns the sprite that shows it over the
     // view the layer was drawn with; null for other modes.
     const sf::Sprite* finishedSprite();
-    // Where draws go now: the target, the render texture, or null (Deferred).
+    // Where draws go now: the target, the render texture (or the target it is skipped for), or
+    // null (Deferred).
     sf::RenderTarget* drawTarget();
+    // Texture only, and only where the layer's picture would land on onto texel for pixel (onto
+    // the display, the texture at its size and view, a full viewport): from now on draws go
+    // straight onto onto, in the order they come, instead of into the texture to be composed
+    // later. Alpha blended, that is the same picture within rounding, without the texture's
+    // composite and clear. Refused (false, nothing changes) where that does not hold or the
+    // layer was drawn on since its last clear. Null ends it; a clear does not.
+    bool skipTextureFor(sf::RenderTarget* onto);
 
     // Makes the render texture, once it exists, match size and view (Texture only); rebuild
     // makes a new one even at the same size. A new texture is cleared to neutralColour. Used
@@ -116,6 +124,7 @@ public:
 private:
     struct TextureStore;
     std::unique_ptr<TextureStore> store_;
+    sf::RenderTarget* straightOnto_ = nullptr; // see skipTextureFor
 };
 
 // The layers by id (index 0 is layer 1) and the redirect layer, which has no id: a Passthrough

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -165,4 +166,52 @@ TEST_F(CompositorDisplay, TranslucentInterfaceBlendsOnce)
     // 151 * 160/255 + 20 * 95/255 = 102.2
     EXPECT_NEAR(c.r, 102, 2);
     EXPECT_NEAR(c.b, 107, 2);
+}
+
+// The world composed ahead of the interface (composeWorld) lets the interface drawn after it go
+// straight onto the display: the picture is the one the UI layer's texture gives, within
+// rounding, translucent and overlapping parts included, and the texture is left alone. An
+// interface drawn before it stays in the texture, over the world as ever.
+TEST_F(CompositorDisplay, InterfaceDrawnAfterTheComposedWorldShowsAsThroughItsLayer)
+{
+    sf::RenderTexture screen;
+    ASSERT_TRUE(screen.create(side, side));
+    getRenderLayer(layerDisplay, true)->target = &screen;
+    resizeLayerTextures();
+    RenderLayer& ui = *getRenderLayer(layerUI, true);
+    const auto frame = [&](bool early, bool interfaceFirst) {
+        fill(layerDisplay, {0, 0, 64, 64}, sf::Color(20, 24, 32));
+        fill(layerGround, {0, 0, 64, 32}, sf::Color::Blue);
+        if (interfaceFirst)
+            fill(layerUI, {0, 0, 24, 64}, sf::Color::Green); // beneath what follows
+        if (early) {
+            composeWorld(7);
+            EXPECT_EQ(ui.drawTarget() == &screen, !interfaceFirst);
+        }
+        fill(layerUI, {16, 0, 32, 64}, sf::Color(151, 151, 151, 160));
+        fill(layerUI, {32, 16, 32, 32}, sf::Color(200, 40, 90, 100));
+        fill(layerUI, {40, 40, 8, 8}, sf::Color::White);
+        displayFrame(7);
+        EXPECT_FALSE(worldComposed);
+        EXPECT_EQ(ui.drawTarget(), ui.renderTexture()); // the next frame goes through the texture
+        screen.display();
+        return screen.getTexture().copyToImage();
+    };
+    for (const bool interfaceFirst : {false, true}) {
+        SCOPED_TRACE(interfaceFirst ? "an interface drawn before" : "all the interface after");
+        const sf::Image through = frame(false, interfaceFirst);
+        const sf::Image straight = frame(true, interfaceFirst);
+        EXPECT_TRUE(getRenderLayer(layerGround, true)->records.empty());
+        int differing = 0;
+        for (unsigned y = 0; y < side; ++y)
+            for (unsigned x = 0; x < side; ++x) {
+                const sf::Color a = through.getPixel(x, y), b = straight.getPixel(x, y);
+                differing += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(straight.getPixel(44, 44), sf::Color::White);
+        EXPECT_EQ(straight.getPixel(4, 10), interfaceFirst ? sf::Color::Green : sf::Color::Blue);
+        const sf::Color translucent = straight.getPixel(20, 40); // 151 * 160/255 + (0 or 20) * 95/255
+        EXPECT_NEAR(translucent.r, interfaceFirst ? 95 : 102, 2);
+    }
 }
