@@ -48,7 +48,9 @@ void drawProjectiles(float dt)
         drawing.drawnAt = drawCount;
 
         const sf::Vector2f screen = worldToTexture({p.x, p.y}, view.scroll, view.worldRenderScale);
-        drawSpriteShaded(view, *look.image, screen, p.angle, {.objectId = static_cast<int>(i), .scale = look.scale});
+        // A shot out of view costs a draw call and shows nothing; its light may still reach in.
+        if (spriteOnScreen(*look.image, {p.x, p.y}, p.angle, look.scale))
+            drawSpriteShaded(view, *look.image, screen, p.angle, {.objectId = static_cast<int>(i), .scale = look.scale});
         drawing.light.submit(kv::layerDisplay, screen, p.angle,
                              lightScale(look.scale, view.worldRenderScale, kv::currentDrawScale));
 

@@ -59,14 +59,6 @@ void setSpriteUniforms(kv::CachedShader& shader, const WorldView& view, const kv
     set(shader, u::objectID, objectId);
 }
 
-sf::Vector2f localSize(int image)
-{
-    if (image < 0 || image >= imageCatalogue.imageCount)
-        return {0, 0};
-    const sf::FloatRect local = (*imageCatalogue.images)[image].sprite.getLocalBounds();
-    return {local.width, local.height};
-}
-
 void drawSparks(SparkAnimation& sparks, const sf::Vector2f& position, float angle, float dt)
 {
     std::vector<kv::sfSprite>& frames = *gameTextures.sparkSprites;
@@ -87,6 +79,20 @@ void drawSparks(SparkAnimation& sparks, const sf::Vector2f& position, float angl
 }
 
 } // namespace
+
+sf::Vector2f localSize(int image)
+{
+    if (image < 0 || image >= imageCatalogue.imageCount)
+        return {0, 0};
+    const sf::FloatRect local = (*imageCatalogue.images)[image].sprite.getLocalBounds();
+    return {local.width, local.height};
+}
+
+bool spriteOnScreen(int image, const sf::Vector2f& centre, float angle, float scale)
+{
+    const float toWorld = scale == -1.0f ? 1.0f / worldView.worldRenderScale : scale;
+    return isOnScreen(centre, localSize(image) * toWorld, angle);
+}
 
 sf::Vector2f spriteScale(float scale, float renderScale)
 {

@@ -47,6 +47,12 @@ void drawToken();
 // Each player's vehicle in its colour, its drone while out, and sparks while it is disabled.
 void drawPlayers(float dt);
 
+// An image's own size, texture pixels ((0, 0) for an unknown number).
+sf::Vector2f localSize(int image);
+// Whether image, drawn by drawSpriteShaded centred on centre (world pixels) turned by angle
+// (radians) at scale (-1: a texel to a world-texture pixel), shows any of itself in the view.
+bool spriteOnScreen(int image, const sf::Vector2f& centre, float angle, float scale);
+
 // --- Plain rules (no GL) ---
 
 // The sprite scale for a scale argument: (scale x renderScale) on both axes, (1, 1) for -1.

@@ -1,4 +1,5 @@
 #include "support/Display.h"
+#include "support/GlDrawCount.h"
 #include "support/RedirectedDraw.h"
 
 #include "assets/GameAssets.h"
@@ -188,11 +189,17 @@ TEST_F(WorldSpritesDisplay, ProjectilesDrawAtTheirPlaceWithTheirLights)
         float angle;
     } shots[] = {{tvl::WeaponType::PulseCannon, {42, 64}, 0.0f},
                  {tvl::WeaponType::PulseCannon, {106, 64}, 1.5707964f},
-                 {tvl::WeaponType::Missile, {74, 20}, 0.0f}};
+                 {tvl::WeaponType::Missile, {74, 20}, 0.0f},
+                 // The 32-pixel pulse 4 pixels into the view's right edge, then wholly beyond it.
+                 {tvl::WeaponType::PulseCannon, {10 + size + 12, 64}, 0.0f},
+                 {tvl::WeaponType::PulseCannon, {10 + size + 20, 64}, 0.0f}};
     for (const auto& s : shots)
         ASSERT_NE(tvl::fireWeapon(s.type, {.origin = s.at, .angle = s.angle, .ownerId = 1, .targetId = 2}), nullptr);
 
+    const long drawsBefore = testsupport::glDrawCalls();
     const sf::Image image = drawInto([] { tvl::drawProjectiles(0.016f); });
+    EXPECT_EQ(testsupport::glDrawCalls() - drawsBefore, 4) << "the shot out of view is not drawn";
+    EXPECT_TRUE(isPlainLight(image.getPixel(size - 2, 64))) << "the shot at the edge";
     EXPECT_TRUE(isPlainLight(image.getPixel(32, 64)));
     EXPECT_TRUE(isPlainLight(image.getPixel(96, 64)));
     EXPECT_TRUE(isPlainLight(image.getPixel(64, 20)));
