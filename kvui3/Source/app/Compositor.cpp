@@ -219,7 +219,8 @@ void composeWorld(int cursorKind)
         return;
     composeWorldLayers(cursorKind);
     worldComposed = true;
-    if (sf::RenderTarget* onto = layer(layerDisplay).target)
+    // Under a dialog the messages go beneath the interface, drawn only when the frame ends.
+    if (sf::RenderTarget* onto = layer(layerDisplay).target; onto && !modalDialogRunning)
         layer(layerUI).skipTextureFor(onto);
 }
 

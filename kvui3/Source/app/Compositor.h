@@ -24,8 +24,9 @@ void displayFrame(int cursorKind);
 // The world's part of displayFrame, done now: the world layers, the cursor, night vision, the
 // lighting and thermal passes go onto the display, and displayFrame leaves them out. What this
 // frame then draws on layerUI goes straight onto the display where the layer's texture would
-// show it texel for pixel (RenderLayer::skipTextureFor), saving its clear and composite. For a
-// frame that draws nothing more on the world layers or the display.
+// show it texel for pixel (RenderLayer::skipTextureFor), saving its clear and composite; not in
+// a dialog's loop, whose messages lie beneath the interface. For a frame that draws nothing more
+// on the world layers or the display.
 void composeWorld(int cursorKind);
 // Set by composeWorld until displayFrame ends the frame; a nested loop's frames start without it.
 extern bool worldComposed;

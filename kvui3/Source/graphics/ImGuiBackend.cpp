@@ -214,8 +214,7 @@ void UpdateFontTexture()
 {
     if (!ImGui::GetCurrentContext() || !state.rendererStarted)
         return;
-    ImGui_ImplOpenGL2_DestroyFontsTexture();
-    ImGui_ImplOpenGL2_CreateFontsTexture();
+    ImGui_ImplOpenGL2_DestroyFontsTexture(); // ImGui_ImplOpenGL2_NewFrame makes it again
 }
 
 } // namespace SFML

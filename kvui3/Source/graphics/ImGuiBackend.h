@@ -36,7 +36,9 @@ void Render(sf::RenderTarget& target);
 // Stops the renderer and destroys the context that Init created.
 void Shutdown();
 
-// Rebuilds the font texture after fonts were added to the atlas (needs the GL context).
+// After fonts were added to the atlas: drops the font texture, and the next Update builds the
+// atlas and its texture anew (needs the GL context). Start-up's first frame draws no ImGui and
+// need not wait for the rasterised fonts.
 void UpdateFontTexture();
 
 } // namespace SFML

@@ -83,4 +83,30 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
 }
 
+// Fonts added after start-up are rasterised by the next frame, not when they are added: the
+// first frame shows no ImGui and does not wait for them.
+TEST(ImGuiBackendDisplay, AddedFontsAreBuiltByTheNextFrame)
+{
+    REQUIRE_DISPLAY();
+    sf::RenderWindow window(sf::VideoMode(320, 240), "imgui fonts test");
+    ASSERT_TRUE(ImGui::SFML::Init(window, false));
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.Fonts->AddFontDefault();
+    ImGui::SFML::UpdateFontTexture();
+    EXPECT_EQ(io.Fonts->TexID, nullptr);
+
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_TRUE(io.Fonts->IsBuilt());
+    EXPECT_NE(io.Fonts->TexID, nullptr);
+    ImGui::SetNextWindowPos(ImVec2(10, 10));
+    ImGui::Begin("Fonts");
+    ImGui::Text("Hello");
+    ImGui::End();
+    window.clear(sf::Color::Black);
+    ImGui::SFML::Render(window);
+    window.display();
+    ImGui::SFML::Shutdown();
+}
+
 } // namespace
