@@ -16,11 +16,11 @@ namespace kv {
 // the render layers' draw offset, scale and text outline, the clip depth, the cursor grab and
 // which widgets Tab can reach (ComponentTicks), whether the caller is a modal dialog (the loop
 // itself starts as none, modalDialogRunning) and whether it composed its world already
-// (worldComposed; its interface then goes into the UI layer's texture again) -- and on leaving puts it back (clips the loop left
-// open are ended), empties the per-tick input (pressed keys, typed text, wheel: the loop's own
-// ticks took it, and the press that opened the loop must not be handled again by its caller) and
-// gives the caller's next frame a frame time of 0, so the time spent inside does not land on the
-// caller's world as one long step.
+// (worldComposed; its interface then goes into the UI layer's texture again) -- and on leaving
+// puts it back (clips the loop left open are ended), empties the per-tick input (pressed keys,
+// typed text, wheel: the loop's own ticks took it, and the press that opened the loop must not be
+// handled again by its caller) and gives the caller's next frame a frame time of 0, so the time
+// spent inside does not land on the caller's world as one long step.
 class NestedLoop {
 public:
     NestedLoop();

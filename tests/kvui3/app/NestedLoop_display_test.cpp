@@ -49,9 +49,11 @@ TEST_F(NestedLoopDisplay, LeavingPutsBackTheCallersFrameStateSpendsTheTicksInput
     frameTime = 0.25f;
     SceneManager::zeroDtNextFrame = false;
     modalDialogRunning = true; // a dialog's loop, inside which a game runs
+    worldComposed = true;      // ... that had composed its world when the loop opened
     {
         NestedLoop scope;
         EXPECT_FALSE(modalDialogRunning) << "the nested loop's frames are not the dialog's";
+        EXPECT_FALSE(worldComposed) << "the nested loop's frames compose their own world";
         Keyboard::pressedKeys = {sf::Keyboard::B, sf::Keyboard::C};
         typedText = "xyz";
         mouseWheelDelta = -1;
@@ -76,7 +78,9 @@ TEST_F(NestedLoopDisplay, LeavingPutsBackTheCallersFrameStateSpendsTheTicksInput
     EXPECT_EQ(frameTime, 0);
     EXPECT_TRUE(SceneManager::zeroDtNextFrame);
     EXPECT_TRUE(modalDialogRunning);
+    EXPECT_TRUE(worldComposed);
     modalDialogRunning = false;
+    worldComposed = false;
     currentDrawOffset = {0, 0};
     currentDrawScale = {1, 1};
     textOutlineThickness = 0;
