@@ -21,8 +21,11 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
+#include <SFML/OpenGL.hpp>
+
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace kv {
 
@@ -47,17 +50,46 @@ int cursorShown = -1;
 uint32_t fpsTextRate = UINT32_MAX; // the rate the text was last set to
 LazyObject<sf::Texture> shownFrame;
 
+// The window's pixels read back and handed to the texture as an image would be (top row first).
+void readBackInto(sf::Texture& texture, sf::Vector2u size)
+{
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    std::vector<uint8_t> read(row * size.y), pixels(row * size.y);
+    // In the window's own channel order: a software renderer copies it as it stands.
+    glReadPixels(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y), GL_BGRA, GL_UNSIGNED_BYTE,
+                 read.data());
+    for (unsigned y = 0; y < size.y; ++y) {
+        const uint8_t* from = &read[row * (size.y - 1 - y)];
+        uint8_t* to = &pixels[row * y];
+        for (size_t x = 0; x < row; x += 4) {
+            to[x] = from[x + 2];
+            to[x + 1] = from[x + 1];
+            to[x + 2] = from[x];
+            to[x + 3] = from[x + 3];
+        }
+    }
+    texture.update(pixels.data());
+}
+
 void keepShownFrame()
 {
     const sf::Vector2u size = renderWindow->getSize();
     if (size.x == 0 || size.y == 0)
         return;
-    if (shownFrame->getSize() != size && !shownFrame->create(size.x, size.y))
-        return;
     // Through the render window, which binds its own frame buffer: a layer's render texture may
     // still be bound in the shared context, and the copy would read that instead.
-    if (renderWindow->setActive(true))
-        shownFrame->update(*renderWindow);
+    if (!renderWindow->setActive(true))
+        return;
+    if (shownFrame->getSize() != size) {
+        if (!shownFrame->create(size.x, size.y))
+            return;
+        // The first copy at a size is read back by hand. A copy inside the GL has a software
+        // renderer build its copying program first (tens of milliseconds), which the program's
+        // first frame would wait for; the next kept frame builds it instead.
+        readBackInto(*shownFrame, size);
+        return;
+    }
+    shownFrame->update(*renderWindow);
 }
 
 RenderLayer& layer(RenderLayerId id)

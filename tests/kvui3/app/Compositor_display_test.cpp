@@ -215,3 +215,31 @@ TEST_F(CompositorDisplay, InterfaceDrawnAfterTheComposedWorldShowsAsThroughItsLa
         EXPECT_NEAR(translucent.r, interfaceFirst ? 95 : 102, 2);
     }
 }
+
+// The kept frame is the window's picture the right way up, without the hints drawn after it:
+// the first at a size is read back by hand, the ones after it copied inside the GL.
+TEST_F(CompositorDisplay, TheKeptFrameIsTheShownPictureReadBackOrCopied)
+{
+    const sf::Color colours[][2] = {{sf::Color::Red, sf::Color::Blue}, {sf::Color::Green, sf::Color::Yellow}};
+    // A test process of its own starts with no kept frame; one shared with other tests may have
+    // kept one at this size already, and then both frames are copies.
+    const bool fresh = lastShownFrame().getSize() != renderWindow->getSize();
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame == 0 && fresh ? "read back" : "copied");
+        pollerTicked = frame > 0 || !fresh; // the first frame at a size is kept whether or not it ticked
+        fill(layerDisplay, {0, 0, 64, 64}, sf::Color::Black);
+        fill(layerDisplay, {0, 0, 16, 16}, colours[frame][0]);   // top left
+        fill(layerDisplay, {48, 40, 16, 24}, colours[frame][1]); // bottom right
+        hints.push_back({"hint", {20, 20}, sf::Color::White, sf::Color::White});
+        displayFrame(1);
+        hints.clear();
+        const sf::Image kept = lastShownFrame().copyToImage();
+        ASSERT_EQ(kept.getSize(), sf::Vector2u(side, side));
+        EXPECT_EQ(kept.getPixel(4, 4), colours[frame][0]);
+        EXPECT_EQ(kept.getPixel(60, 60), colours[frame][1]);
+        EXPECT_EQ(kept.getPixel(30, 4), sf::Color::Black);
+        EXPECT_EQ(kept.getPixel(4, 60), sf::Color::Black);
+        EXPECT_EQ(kept.getPixel(24, 26), sf::Color::Black) << "the hint is drawn after the frame is kept";
+    }
+    pollerTicked = false;
+}
