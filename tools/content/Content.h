@@ -14,6 +14,11 @@ namespace content {
 // prints "tvl_content: cannot write <path>" to stderr and answers false.
 bool writeImage(const sf::Image& image, const std::string& gameDir, const std::string& relativePath);
 
+// The same as writeImage, with the pixels stored in the PNG uncompressed (deflate's stored
+// blocks, no row filters): a file about three times the size that decodes several times faster,
+// for a picture the first menu frame waits for.
+bool writeStoredImage(const sf::Image& image, const std::string& gameDir, const std::string& relativePath);
+
 // Writes bytes as gameDir/relativePath, creating the folders on the way; prints and answers
 // false on failure.
 bool writeBytes(const std::vector<uint8_t>& bytes, const std::string& gameDir,

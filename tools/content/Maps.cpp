@@ -522,7 +522,7 @@ bool generateMaps(const std::string& gameDir)
         if (map.tiles.size() > largest.tiles.size())
             largest = std::move(map);
     }
-    return writeImage(menuBackground(gameDir, largest), gameDir, "base/Textures/menuback.png");
+    return writeStoredImage(menuBackground(gameDir, largest), gameDir, "base/Textures/menuback.png");
 }
 
 } // namespace content

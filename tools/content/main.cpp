@@ -6,6 +6,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <zlib.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +26,56 @@ bool writeImage(const sf::Image& image, const std::string& gameDir, const std::s
         return false;
     }
     return true;
+}
+
+namespace {
+
+void appendBigEndian(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void appendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size)
+{
+    appendBigEndian(out, static_cast<uint32_t>(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    appendBigEndian(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+} // namespace
+
+bool writeStoredImage(const sf::Image& image, const std::string& gameDir, const std::string& relativePath)
+{
+    const sf::Vector2u size = image.getSize();
+    const size_t row = static_cast<size_t>(size.x) * 4;
+    // Each row behind its filter byte, 0: none.
+    std::vector<uint8_t> rows;
+    rows.reserve((row + 1) * size.y);
+    const uint8_t* pixels = image.getPixelsPtr();
+    for (unsigned y = 0; y < size.y; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), pixels + row * y, pixels + row * (y + 1));
+    }
+    std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    if (size.x == 0 || size.y == 0 ||
+        compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_NO_COMPRESSION) != Z_OK) {
+        std::fprintf(stderr, "tvl_content: cannot pack %s\n", relativePath.c_str());
+        return false;
+    }
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> file(signature, signature + 8);
+    std::vector<uint8_t> header;
+    appendBigEndian(header, size.x);
+    appendBigEndian(header, size.y);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, deflate, filters of type 0, not interlaced
+    appendChunk(file, "IHDR", header.data(), header.size());
+    appendChunk(file, "IDAT", packed.data(), packedSize);
+    appendChunk(file, "IEND", nullptr, 0);
+    return writeBytes(file, gameDir, relativePath);
 }
 
 bool writeBytes(const std::vector<uint8_t>& bytes, const std::string& gameDir,
