@@ -50,6 +50,10 @@ void appendChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t
 bool writeStoredImage(const sf::Image& image, const std::string& gameDir, const std::string& relativePath)
 {
     const sf::Vector2u size = image.getSize();
+    if (size.x == 0 || size.y == 0) {
+        std::fprintf(stderr, "tvl_content: cannot write an empty picture as %s\n", relativePath.c_str());
+        return false;
+    }
     const size_t row = static_cast<size_t>(size.x) * 4;
     // Each row behind its filter byte, 0: none.
     std::vector<uint8_t> rows;
@@ -61,8 +65,7 @@ bool writeStoredImage(const sf::Image& image, const std::string& gameDir, const 
     }
     std::vector<uint8_t> packed(compressBound(static_cast<uLong>(rows.size())));
     uLongf packedSize = static_cast<uLongf>(packed.size());
-    if (size.x == 0 || size.y == 0 ||
-        compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_NO_COMPRESSION) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_NO_COMPRESSION) != Z_OK) {
         std::fprintf(stderr, "tvl_content: cannot pack %s\n", relativePath.c_str());
         return false;
     }

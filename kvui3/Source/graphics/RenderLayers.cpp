@@ -363,9 +363,10 @@ bool RenderLayer::skipTextureFor(sf::RenderTarget* onto)
         straightOnto_ = nullptr;
         return true;
     }
-    // Only over a texture that would compose to nothing: what it holds would lie beneath.
+    // Only over a texture that would compose to nothing (cleared to transparent, not drawn on
+    // since): what it holds would lie beneath.
     sf::RenderTexture* texture = mode == modeTexture && !drawnTo ? renderTexture() : nullptr;
-    if (!texture || !store_->clean || !store_->drawn.empty() || onto == texture || openClips > 0)
+    if (!texture || !store_->clean || onto == texture || openClips > 0)
         return false;
     const sf::View& mine = texture->getView();
     const sf::View& theirs = onto->getView();
