@@ -2,7 +2,7 @@
 #include "sim/GameRules.h"
 
 #include "core/Log.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
 

@@ -21,6 +21,11 @@ bool windowOpen()
 
 } // namespace
 
+void printMessage(const std::string& text)
+{
+    printMessage(text, messageDefaultColour, false);
+}
+
 void printMessage(const std::string& text, const sf::Color& colour, bool singleLine)
 {
     if (text.empty())

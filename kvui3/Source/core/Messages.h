@@ -36,9 +36,8 @@ extern MessageSink messageSink;
 
 // Adds the text split at line breaks, one entry a line (empty pieces add nothing); at most 11
 // entries stay. Nothing is shown while the window is closed.
-void printMessage(const std::string& text, const sf::Color& colour = messageDefaultColour,
-                  bool singleLine = false);
-// printWarning and printError are in MessagePrint.h.
+void printMessage(const std::string& text, const sf::Color& colour, bool singleLine = false);
+// The text alone in the default colour, printWarning and printError are in MessagePrint.h.
 
 // Recolours the newest entry, and the sink's newest line when it holds the same text.
 void setLastMessageColour(const sf::Color& colour);
