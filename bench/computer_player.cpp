@@ -5,6 +5,7 @@
 #include "core/Angle.h"
 #include "core/Random.h"
 #include "frontend/Game.h"
+#include "sim/GameRules.h"
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
@@ -60,7 +61,7 @@ Run playComputerAlone(sf::Vector2u mapTiles, float frameTime, double minutes, un
         int lastToken = 0;
         for (int frame = 0; frame < frames; ++frame) {
             const int before = computer->tokens;
-            computer->update(frameTime);
+            stepGame(frameTime, PlayerInput{});
             game.events.clear();
             if (computer->tokens != before) {
                 longest = std::max(longest, (frame - lastToken) * static_cast<double>(frameTime));

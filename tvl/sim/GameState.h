@@ -52,8 +52,8 @@ struct GameState {
     int32_t gameType = NoGame;
     bool paused = false;
     bool gameEnded = false; // the frame loop ends after this frame
-    // Seconds of frames since the game was set up, paused ones too (updateGameWorld adds each
-    // frame's time): the rules' own clock, for what they log at most so often.
+    // Seconds of frames since the game was set up, paused ones too (stepGame adds each frame's
+    // time): the rules' own clock, for what they log at most so often.
     double time = 0.0;
 
     // What the game was started with; the HUD, the driving model and the game-over window
