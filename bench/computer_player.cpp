@@ -55,7 +55,7 @@ Run playComputerAlone(sf::Vector2u mapTiles, float frameTime, double minutes, un
         const sf::Vector2f start = randomMapPosition(computer->radius);
         computer->x = start.x;
         computer->y = start.y;
-        computer->angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
+        computer->angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
 
         const int frames = static_cast<int>(gameSeconds / frameTime);
         int lastToken = 0;

@@ -137,7 +137,7 @@ void placePlayers()
     for (size_t i = 0; i < game.players.size(); ++i) {
         Player& p = *game.players[i];
         const sf::Vector2f position = randomMapPosition(p.radius);
-        const float angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
+        const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
         p.x = p.renderX = p.stepX = p.netTargetX = position.x;
         p.y = p.renderY = p.stepY = p.netTargetY = position.y;
         p.angle = p.renderAngle = p.stepAngle = p.netTargetAngle = angle;

@@ -27,7 +27,8 @@ constexpr int32_t maxPickupId = 999999;
 constexpr int32_t maxPickupCount = 5000;
 
 // A uniformly random point at least margin pixels inside the loaded map (x in margin ..
-// width - margin, likewise y); on a map narrower than two margins, its middle.
+// width - margin, likewise y, x drawn first from game.random); on a map narrower than two
+// margins, its middle.
 sf::Vector2f randomMapPosition(float margin);
 
 // Moves the token to position (angle 0, present).
@@ -38,8 +39,9 @@ int32_t nextPickupId();
 // Appends a pickup (angle 0). id -1 takes nextPickupId and reports PickupAdded (a server tells
 // its clients); any other id is kept (a client uses the server's IDs).
 void addPickup(const sf::Vector2f& position, ItemType type, int id);
-// On a simulating machine only (simulatesGame): a pickup of a random type (0 .. 6, each equally likely) at a
-// random position 50 pixels inside the map. Elsewhere nothing.
+// On a simulating machine only (simulatesGame): a pickup at a random position 50 pixels inside
+// the map, of a random type (0 .. 6, each equally likely), both from game.random. Elsewhere
+// nothing.
 void spawnRandomPickup();
 // Removes pickups[index] (order kept) and reports PickupRemoved. An index outside the list is
 // ignored.

@@ -70,8 +70,9 @@ struct GameState {
     // In firing order.
     std::vector<Projectile> projectiles;
 
-    // The rules' random numbers (the computer player's decisions): setUpGame seeds it afresh, a
-    // test or a benchmark with seededRandom to replay a game.
+    // Every roll of the rules (where the token, the pickups and the players are placed, the
+    // pickups' types, the computer player's decisions): setUpGame seeds it afresh, a test or a
+    // benchmark with seededRandom to replay a game.
     kv::Pcg32 random = seededRandom(1);
 
     // What the simulation did since the frame loop last turned it into sounds and packets.

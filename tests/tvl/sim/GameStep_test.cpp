@@ -1,5 +1,6 @@
-// The step of the rules over the game record, without a window: what it runs in which order
-// and the winners it names by player ID.
+// The step of the rules over the game record, without a window: what it runs in which order,
+// the winners it names by player ID, and that one seed with one sequence of inputs and frame
+// times always plays one game.
 #include "sim/GameRules.h"
 
 #include "support/SimFixture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,142 @@ protected:
         setUpRules();
     }
 };
+
+// ---- The state's hash ----
+
+// FNV-1a over the bytes of every value: one bit of difference anywhere changes it.
+class StateHash {
+public:
+    template <typename T>
+    void add(const T& value)
+    {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (unsigned char b : bytes)
+            hash_ = (hash_ ^ b) * 0x100000001b3ULL;
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 0xcbf29ce484222325ULL;
+};
+
+uint64_t hashGameState()
+{
+    StateHash h;
+    h.add(game.time);
+    h.add(game.random.state);
+    for (const auto& player : game.players) {
+        const Player& p = *player;
+        for (float v : {p.x, p.y, p.angle, p.speed, p.aiTargetAngle, p.nitroSeconds, p.itemCooldown, p.bombStun,
+                        p.pulseHit, p.missileHit, p.dronePulseHit, p.empTimer, p.timeWarpTimer, p.gunCooldown,
+                        p.droneTime, p.droneCooldown, p.droneX, p.droneY, p.droneAngle})
+            h.add(v);
+        h.add(p.tokens);
+        h.add(p.currentItem);
+        h.add(p.gunShots);
+        h.add(p.droneActive);
+        for (int item = 0; item < itemTypeCount; ++item) {
+            const auto held = p.itemCounts.find(item);
+            h.add(held == p.itemCounts.end() ? 0 : held->second);
+        }
+        if (p.body) {
+            h.add(p.body->GetPosition());
+            h.add(p.body->GetAngle());
+            h.add(p.body->GetLinearVelocity());
+            h.add(p.body->GetAngularVelocity());
+        }
+    }
+    for (const Pickup& pickup : game.pickups) {
+        h.add(pickup.id);
+        h.add(pickup.type);
+        for (float v : {pickup.x, pickup.y, pickup.angle})
+            h.add(v);
+    }
+    h.add(game.token.present);
+    for (float v : {game.token.x, game.token.y, game.token.angle})
+        h.add(v);
+    for (const Projectile& shot : game.projectiles) {
+        h.add(shot.id);
+        h.add(shot.type);
+        for (float v : {shot.x, shot.y, shot.angle, shot.vx, shot.vy, shot.lifetime})
+            h.add(v);
+    }
+    return h.value();
+}
+
+// ---- Determinism ----
+
+// What a scripted game did, besides its hash: enough to know it played.
+struct PlayedGame {
+    uint64_t hash = 0;
+    int32_t computerTokens = 0;
+    int32_t pickupsMade = 0;
+    int32_t shotsFired = 0;
+};
+
+// A game from seed, set up and stepped as the session does: the token and the pickups placed
+// by the rules, then `steps` frames of a fixed cycle of frame times and a scripted driver who
+// steers, burns nitro, changes and uses items, with the pickups topped up on every other frame
+// (a tick at 60 frames a second) and the events emptied after each step.
+PlayedGame playScriptedGame(uint64_t seed, int steps)
+{
+    gametest::resetSimState();
+    setUpRules();
+    game.random = seededRandom(seed);
+    PlayedGame played;
+    addLocalAndComputer();
+    if (testing::Test::HasFatalFailure())
+        return played;
+    Player& me = *localPlayer();
+    me.itemCounts = {{Gun, 3}, {Missile, 3}, {Drone, 1}, {Bomb, 2}, {EMP, 1}, {TimeWarp, 1}, {Nitro, 2}};
+    me.currentItem = Gun;
+    placeToken(randomMapPosition(program.gameImageSizes.token.x * 0.5f));
+    topUpPickups();
+
+    const float frameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f, 0.05f, 0.2f};
+    for (int i = 0; i < steps; ++i) {
+        if (i % 2 == 0)
+            topUpPickups();
+        if (i % 240 == 120)
+            selectNextItem(me);
+        PlayerInput input;
+        input.throttle = (i / 90) % 4 == 3 ? -1 : 1;
+        input.steering = (i / 37) % 3 - 1;
+        input.nitro = (i / 200) % 5 == 0;
+        input.useItem = i % 300 < 90;
+        input.useItemPressed = i % 97 == 0;
+        stepGame(frameTimes[i % 6], input);
+        game.events.clear();
+    }
+    played.hash = hashGameState();
+    played.computerTokens = game.players[1]->tokens;
+    played.pickupsMade = program.idCounters.pickupIdCounter;
+    played.shotsFired = program.idCounters.projectileIdCounter;
+    return played;
+}
+
+// Played twice in one process, the game ends in the same state bit for bit: every roll of the
+// rules comes from the game's seed, none from a generator that the first game moved on.
+TEST_F(GameStepTest, OneSeedWithOneInputAndFrameTimeSequenceGivesOneGame)
+{
+    const int steps = 3000;
+    testing::internal::CaptureStderr(); // a line a shot
+    const PlayedGame first = playScriptedGame(42, steps);
+    const PlayedGame second = playScriptedGame(42, steps);
+    const PlayedGame other = playScriptedGame(43, steps);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(first.hash, second.hash);
+    EXPECT_EQ(first.computerTokens, second.computerTokens);
+    EXPECT_EQ(first.pickupsMade, second.pickupsMade);
+    EXPECT_EQ(first.shotsFired, second.shotsFired);
+    // It played: tokens taken, pickups taken and replaced, shots fired.
+    EXPECT_GT(first.computerTokens, 0);
+    EXPECT_GT(first.pickupsMade, pickupTargetFor(4, mapTiles, mapTiles));
+    EXPECT_GT(first.shotsFired, 0);
+
+    EXPECT_NE(other.hash, first.hash) << "another seed, another game";
+}
 
 // ---- The step and the win check ----
 
