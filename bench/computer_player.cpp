@@ -5,6 +5,7 @@
 #include "core/Angle.h"
 #include "core/Random.h"
 #include "frontend/Game.h"
+#include "sim/GameRules.h"
 #include "sim/GameState.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
@@ -54,13 +55,13 @@ Run playComputerAlone(sf::Vector2u mapTiles, float frameTime, double minutes, un
         const sf::Vector2f start = randomMapPosition(computer->radius);
         computer->x = start.x;
         computer->y = start.y;
-        computer->angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
+        computer->angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
 
         const int frames = static_cast<int>(gameSeconds / frameTime);
         int lastToken = 0;
         for (int frame = 0; frame < frames; ++frame) {
             const int before = computer->tokens;
-            computer->update(frameTime);
+            stepGame(frameTime, PlayerInput{});
             game.events.clear();
             if (computer->tokens != before) {
                 longest = std::max(longest, (frame - lastToken) * static_cast<double>(frameTime));

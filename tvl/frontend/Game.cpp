@@ -47,8 +47,6 @@ namespace tvl {
 
 namespace {
 
-constexpr float spinRadiansPerSecond = 160.0f * kv::degreesToRadians;
-
 // What the game changes of the world's lighting, to be put back when it ends (a night map
 // must not leave the menu dark).
 struct SavedLighting {
@@ -139,7 +137,7 @@ void placePlayers()
     for (size_t i = 0; i < game.players.size(); ++i) {
         Player& p = *game.players[i];
         const sf::Vector2f position = randomMapPosition(p.radius);
-        const float angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
+        const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
         p.x = p.renderX = p.stepX = p.netTargetX = position.x;
         p.y = p.renderY = p.stepY = p.netTargetY = position.y;
         p.angle = p.renderAngle = p.stepAngle = p.netTargetAngle = angle;
@@ -254,33 +252,24 @@ void runTickWork()
     runConsoleTick();
 }
 
-void updateWorldObjects(float dt)
+// The map view's markers of the world as the step left it: the token, the pickups, the players.
+void addWorldMarkers()
 {
     static constexpr uint8_t tokenBlue[3] = {0, 0, 240};
     static constexpr uint8_t pickupRed[3] = {255, 0, 0};
     if (game.token.present) {
-        if (!game.paused)
-            game.token.angle = kv::wrapRadians(game.token.angle + dt * spinRadiansPerSecond);
         const sf::Vector2f position(game.token.x, game.token.y);
         const sf::Vector2f size = program.gameImageSizes.token * 1.5f;
         addMinimapMarker(0, position, size, game.token.angle, tokenBlue);
     }
-    for (Pickup& pickup : game.pickups) {
-        if (!game.paused)
-            pickup.angle = kv::wrapRadians(pickup.angle + dt * spinRadiansPerSecond);
+    for (const Pickup& pickup : game.pickups) {
         const sf::Vector2f position(pickup.x, pickup.y);
         const bool known = pickup.type >= 0 && pickup.type < itemTypeCount;
         const sf::Vector2f size = known ? program.gameImageSizes.items[pickup.type] * 0.75f : sf::Vector2f();
         addMinimapMarker(0, position, size, pickup.angle, pickupRed);
     }
-}
-
-void updatePlayers(float dt, const PlayerInput& input)
-{
-    // An update only reports what it did (game.events): the list stays as it is.
     const sf::Vector2f size = program.gameImageSizes.ship * 2.0f;
     for (const auto& player : game.players) {
-        player->update(dt, input);
         const sf::Vector2f position(player->x, player->y);
         const uint8_t colour[3] = {player->colour.r, player->colour.g, player->colour.b};
         addMinimapMarker(1, position, size, player->angle, colour);
@@ -314,13 +303,12 @@ void updateCursorGrab()
 
 } // namespace
 
-void updateGameWorld(float dt)
+std::vector<uint16_t> updateGameWorld(float dt)
 {
-    game.time += dt;
-    // The frame's input, read once for the physics steps and the players.
+    // The frame's input, read once; the tick's keys may give the keyboard to the console or the
+    // Audio Panel before the step.
     PlayerInput input = gameFrameInput(kv::input);
     if (!game.paused) {
-        stepPhysics(dt, localPlayer(), input);
         updateSmoke(dt);
         updateFire(dt);
         updateDebris(dt);
@@ -329,11 +317,10 @@ void updateGameWorld(float dt)
     }
     if (kv::pollerTicked)
         runTickWork();
-    if (!game.paused)
-        updateProjectiles(dt);
-    updateWorldObjects(dt);
     input.keyboardTaken = session.consoleOpen || session.audioPanelOpen;
-    updatePlayers(dt, input);
+    std::vector<uint16_t> winners = stepGame(dt, input);
+    addWorldMarkers();
+    return winners;
 }
 
 void drawGameFrame()

@@ -8,7 +8,9 @@
 #include "sim/GameSettings.h"
 #include "sim/GameState.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tvl {
 
@@ -31,11 +33,12 @@ void runConsoleTick();
 // map's music and lighting (the lighting before is kept), the players, the token and the
 // pickups. false after a message box when the map or the physics world cannot be set up.
 bool setUpGame(int type, const std::string& mapFile, const GameStartSettings& settings);
-// The world's part of one frame, dt in seconds: game.time advanced by dt (paused or not), the
-// local player's input read once from the frame's sample (kv::input), physics and effects, the
-// tick's keys and pickup top-up when the poller ticked, projectiles, the token and pickups, the
-// players. What it did is left in game.events.
-void updateGameWorld(float dt);
+// The world's part of one frame, dt in seconds: the local player's input read once from the
+// frame's sample (kv::input), the effects aged, the tick's work when the poller ticked (the
+// wheel, the ambience, handleGameKeys and the console: the dialogs open here, before the step),
+// the rules' step (stepGame, GameRules.h) and the map view's markers of what it left. What the
+// step did is left in game.events; returns the IDs of the players who reached the target.
+std::vector<uint16_t> updateGameWorld(float dt);
 // Draws and displays the frame.
 void drawGameFrame();
 // Undoes the set-up and puts the lighting back: daylight, no queued lights, no hints.

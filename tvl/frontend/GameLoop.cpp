@@ -14,12 +14,15 @@
 #include "net/Packets.h"
 #include "sim/GameEvents.h"
 #include "sim/GameState.h"
+#include "sim/Player.h"
 #include "sim/ProgramState.h"
 #include "view/EventEffects.h"
 #include "view/EventSounds.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tvl {
 
@@ -76,10 +79,17 @@ void drawFinalScore()
     }
 }
 
-void announceWinner(int winnerIndex)
+// Each winner's window in turn, over a frame that shows the winning score. Those frames and
+// each window run network ticks, which may take players away: a winner is looked up by ID only
+// as its window opens (one that left has none).
+void announceWinners(const std::vector<uint16_t>& winners)
 {
-    drawFinalScore();
-    gameOver(winnerIndex);
+    for (const uint16_t id : winners) {
+        drawFinalScore();
+        gameOver(playerIndexOf(id));
+    }
+    if (!winners.empty())
+        game.gameEnded = true;
 }
 
 } // namespace
@@ -97,15 +107,14 @@ void gameTick(float)
 
 void simulateGameFrame(float dt)
 {
-    updateGameWorld(dt);
+    const std::vector<uint16_t> winners = updateGameWorld(dt);
     // What the step did: heard and shown here, told to the other machines.
     presentNewEvents();
     sendEventPackets(game.events);
     game.events.clear();
     eventsPresented = 0;
     updateGameCamera();
-    if (checkForWinners(announceWinner) > 0)
-        game.gameEnded = true;
+    announceWinners(winners);
 }
 
 void runGameFrame()

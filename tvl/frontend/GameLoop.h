@@ -18,9 +18,10 @@ bool playGame(int type, const std::string& mapFile, const GameStartSettings& set
 // network game ends it first: netGame.notice in a message box, the network ended, and on a
 // machine that joined as a client "Server disconnected" printed and the newest message line
 // shown in a message box; gameEnded. For a driver that steps a game itself after setUpGame (the
-// benchmark), simulateGameFrame is the step alone: the world's update, the events turned into
-// sounds, particles and packets, the camera and the win check (each winner's game-over window
-// opens over a frame that shows the winning score); dt in seconds.
+// benchmark), simulateGameFrame is the step alone: the world's update (updateGameWorld), the
+// events turned into sounds, particles and packets, the camera, then a game-over window for each
+// player the step named a winner, over a frame that shows the winning score, and gameEnded; dt
+// in seconds.
 void runGameFrame();
 void simulateGameFrame(float dt);
 

@@ -122,14 +122,6 @@ wire::MapArea loadedMapArea()
     return wire::MapArea{program.loadedMap.mapWorldSize};
 }
 
-int playerIndexOf(uint16_t playerId)
-{
-    for (std::size_t i = 0; i < game.players.size(); ++i)
-        if (game.players[i]->playerId == playerId)
-            return static_cast<int>(i);
-    return -1;
-}
-
 bool bindGameSocket(uint16_t port)
 {
     keepAliveStart.reset();

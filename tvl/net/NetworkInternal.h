@@ -12,9 +12,6 @@ extern double serverHeardAt;
 // Where received positions may lie: the loaded map.
 wire::MapArea loadedMapArea();
 
-// The index in game.players of the first player with that ID, or -1.
-int playerIndexOf(uint16_t playerId);
-
 // Binds the game socket, non-blocking, to port (0: any free one) on any address and points
 // netTransport at it; false when the port is taken. A new network game's keep-alive starts over.
 bool bindGameSocket(uint16_t port);

@@ -20,7 +20,7 @@ sf::Vector2f randomMapPosition(float margin)
 {
     // An axis shorter than two margins has no inside; its middle is the best there is.
     auto axis = [margin](float size) {
-        return size - margin < margin ? size * 0.5f : kv::randomFloat(margin, size - margin);
+        return size - margin < margin ? size * 0.5f : kv::randomFloat(game.random, margin, size - margin);
     };
     const float x = axis(program.loadedMap.mapWorldSize.x);
     return {x, axis(program.loadedMap.mapWorldSize.y)};
@@ -74,7 +74,7 @@ void spawnRandomPickup()
     if (!simulatesGame())
         return;
     const sf::Vector2f position = randomMapPosition(50.0f);
-    addPickup(position, static_cast<ItemType>(kv::randomInt(0, itemTypeCount - 1)), -1);
+    addPickup(position, static_cast<ItemType>(kv::randomInt(game.random, 0, itemTypeCount - 1)), -1);
 }
 
 void removePickup(int index)

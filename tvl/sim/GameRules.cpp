@@ -1,14 +1,23 @@
-// The rules the frame loop wires together: adding players, the win check and pause.
+// Adding players, the win check, pause and the step of the rules.
 #include "sim/GameRules.h"
 
+#include "core/Angle.h"
 #include "core/Log.h"
 #include "core/MessagePrint.h"
+#include "sim/Physics.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
+#include "sim/Projectiles.h"
 
 #include <algorithm>
 
 namespace tvl {
+
+namespace {
+
+constexpr float spinRadiansPerSecond = 160.0f * kv::degreesToRadians;
+
+} // namespace
 
 std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComputer)
 {
@@ -30,26 +39,12 @@ std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComput
     return player;
 }
 
-int checkForWinners(const std::function<void(int)>& announce)
+std::vector<uint16_t> checkForWinners()
 {
-    // Most frames nobody has won: the snapshot is only taken when somebody has.
-    const auto won = [](const std::shared_ptr<Player>& player) {
-        return player->tokens >= game.roundSettings.tokensCount;
-    };
-    if (std::none_of(game.players.begin(), game.players.end(), won))
-        return 0;
-    const std::vector<std::shared_ptr<Player>> snapshot = game.players;
-    int winners = 0;
-    for (const auto& player : snapshot) {
-        if (!won(player))
-            continue;
-        // An earlier announcement may have changed the list: pass where the player is now.
-        const auto now = std::find(game.players.begin(), game.players.end(), player);
-        if (now == game.players.end())
-            continue;
-        ++winners;
-        announce(static_cast<int>(now - game.players.begin()));
-    }
+    std::vector<uint16_t> winners;
+    for (const auto& player : game.players)
+        if (player->tokens >= game.roundSettings.tokensCount)
+            winners.push_back(player->playerId);
     return winners;
 }
 
@@ -62,6 +57,22 @@ void pressPause()
     }
     kv::printMessage("Cannot pause in multiplayer");
     game.paused = false;
+}
+
+std::vector<uint16_t> stepGame(float dt, const PlayerInput& input)
+{
+    game.time += dt;
+    if (!game.paused) {
+        stepPhysics(dt, localPlayer(), input);
+        updateProjectiles(dt);
+        if (game.token.present)
+            game.token.angle = kv::wrapRadians(game.token.angle + dt * spinRadiansPerSecond);
+        for (Pickup& pickup : game.pickups)
+            pickup.angle = kv::wrapRadians(pickup.angle + dt * spinRadiansPerSecond);
+    }
+    for (const auto& player : game.players)
+        player->update(dt, input);
+    return checkForWinners();
 }
 
 } // namespace tvl

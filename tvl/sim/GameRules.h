@@ -1,19 +1,21 @@
 #pragma once
 // The game's rules over the record game (GameState.h): the token and the pickups (where they
-// go and how many a map holds), the player and pickup IDs, adding players, the win check and
-// pause. Plain functions over the state, so they run without a window. Main thread only.
+// go and how many a map holds), the player and pickup IDs, adding players, the win check,
+// pause, and the step that runs a frame of them. Plain functions over the state, so they run
+// without a window. Main thread only.
 //
 // Whether this machine runs the rules is simulatesGame (Player.h).
 #include "sim/Colour.h"
 #include "sim/GameState.h"
 #include "sim/Items.h"
+#include "sim/PlayerInput.h"
 
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tvl {
 
@@ -25,7 +27,8 @@ constexpr int32_t maxPickupId = 999999;
 constexpr int32_t maxPickupCount = 5000;
 
 // A uniformly random point at least margin pixels inside the loaded map (x in margin ..
-// width - margin, likewise y); on a map narrower than two margins, its middle.
+// width - margin, likewise y, x drawn first from game.random); on a map narrower than two
+// margins, its middle.
 sf::Vector2f randomMapPosition(float margin);
 
 // Moves the token to position (angle 0, present).
@@ -36,8 +39,9 @@ int32_t nextPickupId();
 // Appends a pickup (angle 0). id -1 takes nextPickupId and reports PickupAdded (a server tells
 // its clients); any other id is kept (a client uses the server's IDs).
 void addPickup(const sf::Vector2f& position, ItemType type, int id);
-// On a simulating machine only (simulatesGame): a pickup of a random type (0 .. 6, each equally likely) at a
-// random position 50 pixels inside the map. Elsewhere nothing.
+// On a simulating machine only (simulatesGame): a pickup at a random position 50 pixels inside
+// the map, of a random type (0 .. 6, each equally likely), both from game.random. Elsewhere
+// nothing.
 void spawnRandomPickup();
 // Removes pickups[index] (order kept) and reports PickupRemoved. An index outside the list is
 // ignored.
@@ -67,16 +71,23 @@ std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComput
 
 // --- The win check ---
 
-// Every player in a snapshot of the list (taken first: the game-over window pumps ticks that
-// may add or remove players) whose tokens reach roundSettings.tokensCount gets announce(its
-// index in the list at that moment), in list order; one an earlier announcement removed is
-// skipped. Returns how many were announced.
-int checkForWinners(const std::function<void(int)>& announce);
+// The IDs of the players whose tokens reach roundSettings.tokensCount, in list order (empty,
+// without allocating, when nobody has).
+std::vector<uint16_t> checkForWinners();
 
 // --- Pause ---
 
 // The Pause key: single player toggles paused; multiplayer prints "Cannot pause in
 // multiplayer" and leaves the game running.
 void pressPause();
+
+// --- The step ---
+
+// Advances the game by dt seconds of frame time, input being the local player's: game.time
+// (paused or not); unless paused, the physics steps (the local player drives with input), the
+// projectiles, and the token's and pickups' spin (160 degrees a second); the players in list
+// order (Player::update); then the win check. It opens no window and reads no clock: what
+// happened is left in game.events, and the result is checkForWinners'.
+std::vector<uint16_t> stepGame(float dt, const PlayerInput& input);
 
 } // namespace tvl

@@ -52,8 +52,8 @@ struct GameState {
     int32_t gameType = NoGame;
     bool paused = false;
     bool gameEnded = false; // the frame loop ends after this frame
-    // Seconds of frames since the game was set up, paused ones too (updateGameWorld adds each
-    // frame's time): the rules' own clock, for what they log at most so often.
+    // Seconds of frames since the game was set up, paused ones too (stepGame adds each frame's
+    // time): the rules' own clock, for what they log at most so often.
     double time = 0.0;
 
     // What the game was started with; the HUD, the driving model and the game-over window
@@ -70,8 +70,9 @@ struct GameState {
     // In firing order.
     std::vector<Projectile> projectiles;
 
-    // The rules' random numbers (the computer player's decisions): setUpGame seeds it afresh, a
-    // test or a benchmark with seededRandom to replay a game.
+    // Every roll of the rules (where the token, the pickups and the players are placed, the
+    // pickups' types, the computer player's decisions): setUpGame seeds it afresh, a test or a
+    // benchmark with seededRandom to replay a game.
     kv::Pcg32 random = seededRandom(1);
 
     // What the simulation did since the frame loop last turned it into sounds and packets.

@@ -80,6 +80,14 @@ Player* findPlayer(uint16_t playerId)
     return nullptr;
 }
 
+int playerIndexOf(uint16_t playerId)
+{
+    for (size_t i = 0; i < game.players.size(); ++i)
+        if (game.players[i]->playerId == playerId)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void clearPlayers()
 {
     for (const auto& p : game.players)

@@ -155,8 +155,9 @@ Player* localPlayer();
 // world never points at a player that is gone.
 void clearPlayers();
 void erasePlayer(int index);
-// The first player with that ID, or null.
+// The first player with that ID, or null; playerIndexOf gives its index in the list, or -1.
 Player* findPlayer(uint16_t playerId);
+int playerIndexOf(uint16_t playerId);
 
 // This machine decides the game's outcome: a single-player game, or the server of a
 // multiplayer game.

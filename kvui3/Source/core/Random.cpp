@@ -102,7 +102,13 @@ int randomInt(int min, int max, bool seeded, unsigned seed)
 {
     if (min > max)
         return min;
-    Pcg32& generator = pickGenerator(intGenerator, intGeneratorSeeded, seededIntGenerator, seeded, seed);
+    return randomInt(pickGenerator(intGenerator, intGeneratorSeeded, seededIntGenerator, seeded, seed), min, max);
+}
+
+int randomInt(Pcg32& generator, int min, int max)
+{
+    if (min > max)
+        return min;
     uint32_t bound = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;
     // Unsigned arithmetic throughout: the result and the bound may lie outside int's range
     // on the way. A bound of 0 is the whole 32-bit range, where every output is fair.
@@ -118,7 +124,11 @@ int randomInt(int min, int max, bool seeded, unsigned seed)
 
 float randomFloat(float min, float max, bool seeded, unsigned seed)
 {
-    Pcg32& generator = pickGenerator(floatGenerator, floatGeneratorSeeded, seededFloatGenerator, seeded, seed);
+    return randomFloat(pickGenerator(floatGenerator, floatGeneratorSeeded, seededFloatGenerator, seeded, seed), min, max);
+}
+
+float randomFloat(Pcg32& generator, float min, float max)
+{
     // 24 bits fill a float's mantissa exactly, so the fraction itself is below 1.
     float fraction = static_cast<float>(generator.next() >> 8) * (1.0f / 16777216.0f);
     float value = min + fraction * (max - min);

@@ -30,4 +30,8 @@ int randomInt(int min, int max, bool seeded = false, unsigned seed = 0);
 // A uniform float in [min, max): never max itself (min when the two are equal).
 float randomFloat(float min, float max, bool seeded = false, unsigned seed = 0);
 
+// The same draws from a generator of the caller's (a game's own, which replays from its seed).
+int randomInt(Pcg32& generator, int min, int max);
+float randomFloat(Pcg32& generator, float min, float max);
+
 } // namespace kv

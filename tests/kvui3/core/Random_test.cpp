@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,38 @@ TEST(Random, SeededModesRepeatAndFollowTheSeedRule)
     EXPECT_EQ(kv::randomFloat(0, 1, true, 42), 0x0a15c02 / 16777216.0f);
     EXPECT_EQ(kv::randomFloat(0, 1, true, 42), 0x0a15c02 / 16777216.0f);
     EXPECT_NEAR(kv::randomFloat(10, 20, true, 42), 10 + 10 * (0x0a15c02 / 16777216.0f), 1e-5f);
+}
+
+// A game's own generator: its draws follow the same rules as the seeded modes, from its own
+// outputs in turn, and neither it nor the framework's generators move the other.
+TEST(Random, ACallersGeneratorDrawsByTheSameRulesAndMovesOnlyItself)
+{
+    kv::Pcg32 generator;
+    generator.seed(42, 54);
+    EXPECT_EQ(kv::randomInt(generator, 0, 9), 3);
+    generator.seed(42, 54);
+    EXPECT_EQ(kv::randomFloat(generator, 0, 1), 0x0a15c02 / 16777216.0f);
+    EXPECT_EQ(kv::randomFloat(generator, 0, 1), 0x07b47f4 / 16777216.0f) << "the second output";
+    EXPECT_EQ(kv::randomInt(generator, 7, 3), 7);
+
+    const auto frameworkDraws = [](kv::Pcg32* between) {
+        kv::seedRandomGenerators(99);
+        const int a = kv::randomInt(0, 1000000);
+        if (between) {
+            kv::randomInt(*between, 0, 1000000);
+            kv::randomFloat(*between, 0, 1);
+        }
+        return std::make_pair(a, kv::randomFloat(0, 1) + kv::randomInt(0, 1000000));
+    };
+    kv::Pcg32 game;
+    game.seed(5, 6);
+    const kv::Pcg32 before = game;
+    EXPECT_EQ(frameworkDraws(nullptr), frameworkDraws(&game));
+    EXPECT_NE(game.state, before.state);
+    kv::Pcg32 replay = before;
+    kv::randomInt(replay, 0, 1000000);
+    kv::randomFloat(replay, 0, 1);
+    EXPECT_EQ(replay.state, game.state) << "two outputs, whatever the framework drew between them";
 }
 
 TEST(Random, RandomIntEdgeRanges)

@@ -271,4 +271,35 @@ TEST_F(FrontendWindows, GameOverOpensOverTheWinningScore)
     tvl::tearDownGame();
 }
 
+// A player ahead of the winner in the list leaves while the winning score is drawn (its frames
+// run ticks): the window still names the winner, not the player now at the winner's old place.
+TEST_F(FrontendWindows, GameOverNamesTheWinnerThoughAPlayerLeavesFirst)
+{
+    ASSERT_TRUE(kv::Shaders::init());
+    tvl::loadGameAssets();
+    ASSERT_NO_FATAL_FAILURE(startImGui());
+    tvl::GameStartSettings settings;
+    settings.tokensCount = 3;
+    settings.itemsDensity = 0;
+    ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", settings));
+    tvl::addPlayer(tvl::Colour(0, 255, 0), "Winner", false)->tokens = 3;
+    tvl::addPlayer(tvl::Colour(255, 255, 0), "Next", false);
+    ASSERT_EQ(tvl::game.players[1]->name, "Computer");
+    tvl::game.token.present = false; // nobody else scores in the frame
+    testing::internal::CaptureStderr();
+    {
+        DialogScript script;
+        script.at(1, [](DialogScript&) { tvl::erasePlayer(1); });
+        script.press(6, sf::Keyboard::Space);
+        kv::pollerTicked = false; // the final score is drawn until a tick has passed
+        kv::frameTime = 1.0f / 60.0f;
+        tvl::runGameFrame();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Game over: Winner wins!"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Next wins"), std::string::npos) << log;
+    EXPECT_TRUE(tvl::game.gameEnded);
+    tvl::tearDownGame();
+}
+
 } // namespace

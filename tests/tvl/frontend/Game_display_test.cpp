@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 using namespace tvl;
@@ -76,41 +74,6 @@ TEST_F(GameTest, PlayerIdsWrapAfter999ToZero)
         }
     }
     EXPECT_EQ(id, 1);
-}
-
-TEST_F(GameTest, WinCheckAnnouncesEveryWinnerOfTheFrameInListOrder)
-{
-    game.roundSettings.tokensCount = 3;
-    auto a = addPlayer(Colour(255, 0, 0), "A", false);
-    auto b = addPlayer(Colour(0, 0, 255), "B", true);
-    auto c = addPlayer(Colour(0, 255, 0), "C", false);
-    a->tokens = 3;
-    b->tokens = 2;
-    c->tokens = 4;
-    std::vector<int> announced;
-    EXPECT_EQ(checkForWinners([&](int index) { announced.push_back(index); }), 2);
-    EXPECT_EQ(announced, (std::vector<int>{0, 2}));
-
-    // The window pumps ticks: a player may leave (or join) while the first winner is shown.
-    announced.clear();
-    std::vector<std::string> names;
-    EXPECT_EQ(checkForWinners([&](int index) {
-                  names.push_back(game.players[static_cast<size_t>(index)]->name);
-                  announced.push_back(index);
-                  if (names.size() == 1) {
-                      erasePlayer(0);
-                      addPlayer(Colour(255, 255, 255), "Joined", false);
-                  }
-              }),
-              2);
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "C"}));
-    EXPECT_EQ(announced, (std::vector<int>{0, 1}));
-
-    b->tokens = 0;
-    c->tokens = 0;
-    announced.clear();
-    EXPECT_EQ(checkForWinners([&](int index) { announced.push_back(index); }), 0);
-    EXPECT_TRUE(announced.empty());
 }
 
 TEST_F(GameTest, CameraFollowsTheLocalPlayerAndStaysOnTheMap)
