@@ -209,8 +209,8 @@ std::optional<PickupAdded> readPickupAdded(sf::Packet& packet, const MapArea& ar
 std::optional<ItemPickedUp> readItemPickedUp(sf::Packet& packet);
 std::optional<ChatMessage> readChatMessage(sf::Packet& packet);
 
-// The rule of names and texts: control characters (below 0x20, and 0x7f) removed, then cut to
-// at most maxLength bytes.
+// The rule of names and texts: control characters (below 0x20, 0x7f, and U+0080 .. U+009F as
+// UTF-8 encodes them) removed, then cut to at most maxLength bytes.
 std::string cleanText(const std::string& text, std::size_t maxLength);
 // The name rule of ConnectRequest and PlayerInfo: cleanText to maxNameLength.
 std::string cleanPlayerName(const std::string& name);
