@@ -15,6 +15,7 @@
 #include "sim/GameEvents.h"
 #include "sim/GameState.h"
 #include "sim/ProgramState.h"
+#include "sim/Projectiles.h"
 #include "view/EventEffects.h"
 #include "view/EventSounds.h"
 
@@ -118,6 +119,13 @@ void runGameFrame()
     }
     simulateGameFrame(kv::frameTime);
     drawGameFrame();
+}
+
+void endGameOnQuit()
+{
+    endNetworkGame();
+    if (game.gameType != NoGame)
+        reportLeftOutShotLines(true);
 }
 
 bool playGame(int type, const std::string& mapFile, const GameStartSettings& settings)
