@@ -55,7 +55,6 @@ void report(const std::string& text)
     kv::writeLog(text);
 }
 
-
 // The join window's widgets over the bookmark file.
 class JoinWindow {
 public:
