@@ -106,7 +106,8 @@ bool isPlainRelativePath(const std::string& path)
 {
     if (path.empty() || path.size() > maxTextLength || path[0] == '/' || path[0] == '\\')
         return false;
-    if (std::any_of(path.begin(), path.end(), [](char c) { return isControl(c) || c == ':'; }))
+    // No control character, C0 or C1 (what cleaning would take out), and no drive.
+    if (cleanText(path, path.size()) != path || path.find(':') != std::string::npos)
         return false;
     std::size_t start = 0;
     while (start <= path.size()) {

@@ -214,7 +214,8 @@ std::optional<ChatMessage> readChatMessage(sf::Packet& packet);
 std::string cleanText(const std::string& text, std::size_t maxLength);
 // The name rule of ConnectRequest and PlayerInfo: cleanText to maxNameLength.
 std::string cleanPlayerName(const std::string& name);
-// The map-file rule of ConnectAccepted.
+// The map-file rule of ConnectAccepted: relative, no "..", no drive and no control character
+// (C0 or C1: a path with one is refused, not cleaned).
 bool isPlainRelativePath(const std::string& path);
 
 } // namespace tvl::wire

@@ -312,7 +312,7 @@ TEST(PacketReaders, MapFilesArePlainRelativePaths)
         {"a.map", true},         {"maps/a.map", true}, {"Maps\\Pack\\a.map", true}, {"a..b.map", true},
         {"..", false},           {"../a.map", false},  {"maps\\..\\..\\a.map", false}, {"a/..", false},
         {"/etc/passwd", false},  {"\\a.map", false},   {"C:\\a.map", false},          {"", false},
-        {"a\x01.map", false},
+        {"a\x01.map", false},    {"a\xC2\x9B.map", false}, {"\xC3\xA9t\xC3\xA9.map", true},
     };
     for (const auto& [path, plain] : cases)
         EXPECT_EQ(isPlainRelativePath(path), plain) << path;
