@@ -265,14 +265,14 @@ int removeStaleTemporaries(const std::string& gamePath)
         const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         const std::size_t dash = middle.find('-');
         const auto decimal = [](const std::string& digits) {
-            return !digits.empty() && digits.size() <= 9 &&
+            return !digits.empty() && digits.size() <= 10 &&
                    std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
         };
         if (dash == std::string::npos || !decimal(middle.substr(0, dash)) || !decimal(middle.substr(dash + 1)))
             continue;
         // A writer that still runs may be about to rename its temporary.
-        const pid_t writer = static_cast<pid_t>(std::stol(middle.substr(0, dash)));
-        if (writer <= 0 || kill(writer, 0) == 0 || errno != ESRCH)
+        const long long writer = std::stoll(middle.substr(0, dash));
+        if (writer <= 0 || writer > INT32_MAX || kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH)
             continue;
         struct stat st {};
         if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
