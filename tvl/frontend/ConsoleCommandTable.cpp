@@ -15,7 +15,9 @@
 
 #include <SFML/Config.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tvl {
@@ -188,6 +190,14 @@ void nitro()
     }
 }
 
+// A count stops at the ends of its type: typed counts can be as large as an int.
+void addItems(Player& player, int type, int count)
+{
+    int& held = player.itemCounts[type];
+    held = static_cast<int>(std::clamp<int64_t>(int64_t{held} + count, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
 void giveItem(const Words& words)
 {
     static const char* const syntax[] = {
@@ -210,7 +220,7 @@ void giveItem(const Words& words)
     }
     if (is(words[1], "all")) {
         for (int type = 0; type < itemTypeCount; ++type) {
-            ++local->itemCounts[type];
+            addItems(*local, type, 1);
             local->currentItem = type;
         }
         print("Issued all items to " + local->name);
@@ -221,7 +231,7 @@ void giveItem(const Words& words)
         if (!kv::equalsIgnoreCase(words[1], name))
             continue;
         const int count = words.size() >= 3 ? kv::stringToInt(words[2]) : 1;
-        local->itemCounts[type] += count;
+        addItems(*local, type, count);
         local->currentItem = type;
         print("Issued " + std::to_string(count) + "x " + name + " to " + local->name);
         return;

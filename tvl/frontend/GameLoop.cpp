@@ -16,6 +16,7 @@
 #include "sim/GameState.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
+#include "sim/Projectiles.h"
 #include "view/EventEffects.h"
 #include "view/EventSounds.h"
 
@@ -127,6 +128,13 @@ void runGameFrame()
     }
     simulateGameFrame(kv::frameTime);
     drawGameFrame();
+}
+
+void endGameOnQuit()
+{
+    endNetworkGame();
+    if (game.gameType != NoGame)
+        reportLeftOutShotLines(true);
 }
 
 bool playGame(int type, const std::string& mapFile, const GameStartSettings& settings)

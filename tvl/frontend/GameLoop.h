@@ -31,4 +31,10 @@ void simulateGameFrame(float dt);
 // It opens no dialog: what the network left to tell the player is shown by the frame loop.
 void gameTick(float tickSeconds);
 
+// The close road's end of a game (an on-quit callback: closing the window, or a quit signal,
+// ends the program inside the frame pump, and playGame never gets to end its game): the
+// network ended as a game's end ends it (a server's clients hear ServerShutdown, a client's
+// server Leave), and the shot lines the log left out of the last burst counted.
+void endGameOnQuit();
+
 } // namespace tvl

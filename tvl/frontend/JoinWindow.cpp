@@ -55,13 +55,6 @@ void report(const std::string& text)
     kv::writeLog(text);
 }
 
-void saveBookmarks(ServerBookmarkFile& file)
-{
-    report("newClientNetworkGame: Saving server bookmark list");
-    if (file.save() == ServerListSave::Saved)
-        report("newClientNetworkGame: Server bookmark list saved to " + file.getPath());
-}
-
 // The join window's widgets over the bookmark file.
 class JoinWindow {
 public:
@@ -150,7 +143,7 @@ private:
         if (!editServerBookmark(bookmark, true))
             return;
         file.bookmarks.add(bookmark);
-        saveBookmarks(file);
+        saveServerBookmarks(file);
         rebuildRows(static_cast<int>(file.bookmarks.size()));
     }
 
@@ -159,7 +152,7 @@ private:
         ServerBookmark* bookmark = selectedBookmark();
         if (!bookmark || !editServerBookmark(*bookmark, false))
             return;
-        saveBookmarks(file);
+        saveServerBookmarks(file);
         rebuildRows(list.selected);
     }
 
@@ -170,7 +163,7 @@ private:
             return;
         const int row = list.selected;
         file.bookmarks.remove(static_cast<std::size_t>(row - 1));
-        saveBookmarks(file);
+        saveServerBookmarks(file);
         rebuildRows(row);
     }
 
@@ -333,6 +326,17 @@ void newClientNetworkGame()
     file.load();
     JoinWindow window(file);
     window.run();
+}
+
+ServerListSave saveServerBookmarks(ServerBookmarkFile& file)
+{
+    if (!file.hasChanges())
+        return ServerListSave::Unchanged;
+    report("newClientNetworkGame: Saving server bookmark list");
+    const ServerListSave result = file.save();
+    if (result == ServerListSave::Saved)
+        report("newClientNetworkGame: Server bookmark list saved to " + file.getPath());
+    return result;
 }
 
 } // namespace tvl

@@ -18,6 +18,11 @@ constexpr const char* quickConnectRow = " < Quick Connect (do not store IP) > ";
 // Runs the join window until Back, or until a game joined from it has been played.
 void newClientNetworkGame();
 
+// Saves the bookmarks after a change in the window; "newClientNetworkGame: Saving server
+// bookmark list" (shown and logged) only when there is something to save, and "... saved to
+// <path>" once saved.
+ServerListSave saveServerBookmarks(ServerBookmarkFile& file);
+
 // The modal bookmark editor; true when Save stored the three texts into bookmark: each cut to
 // its field's cap, except a field left as it was, which keeps its whole text. isNew starts with
 // empty fields; Cancel leaves bookmark as it was.

@@ -83,9 +83,17 @@ std::optional<PlayerInfo> readPlayerInfo(sf::Packet& packet, bool withNetTag)
 std::string cleanText(const std::string& text, std::size_t maxLength)
 {
     std::string clean;
-    for (char c : text)
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        // A C1 control in UTF-8 (0xC2 0x80 .. 0xC2 0x9F), also when the removal of a C0 one
+        // brought its two bytes together: the lead byte goes too.
+        if (byte >= 0x80 && byte <= 0x9f && !clean.empty() && static_cast<unsigned char>(clean.back()) == 0xc2) {
+            clean.pop_back();
+            continue;
+        }
         if (!isControl(c) && clean.size() < maxLength)
             clean += c;
+    }
     return clean;
 }
 
@@ -98,7 +106,8 @@ bool isPlainRelativePath(const std::string& path)
 {
     if (path.empty() || path.size() > maxTextLength || path[0] == '/' || path[0] == '\\')
         return false;
-    if (std::any_of(path.begin(), path.end(), [](char c) { return isControl(c) || c == ':'; }))
+    // No control character, C0 or C1 (what cleaning would take out), and no drive.
+    if (cleanText(path, path.size()) != path || path.find(':') != std::string::npos)
         return false;
     std::size_t start = 0;
     while (start <= path.size()) {

@@ -209,12 +209,13 @@ std::optional<PickupAdded> readPickupAdded(sf::Packet& packet, const MapArea& ar
 std::optional<ItemPickedUp> readItemPickedUp(sf::Packet& packet);
 std::optional<ChatMessage> readChatMessage(sf::Packet& packet);
 
-// The rule of names and texts: control characters (below 0x20, and 0x7f) removed, then cut to
-// at most maxLength bytes.
+// The rule of names and texts: control characters (below 0x20, 0x7f, and U+0080 .. U+009F as
+// UTF-8 encodes them) removed, then cut to at most maxLength bytes.
 std::string cleanText(const std::string& text, std::size_t maxLength);
 // The name rule of ConnectRequest and PlayerInfo: cleanText to maxNameLength.
 std::string cleanPlayerName(const std::string& name);
-// The map-file rule of ConnectAccepted.
+// The map-file rule of ConnectAccepted: relative, no "..", no drive and no control character
+// (C0 or C1: a path with one is refused, not cleaned).
 bool isPlainRelativePath(const std::string& path);
 
 } // namespace tvl::wire

@@ -157,6 +157,7 @@ ServerBookmarkFile::ServerBookmarkFile(std::string path) : path(std::move(path))
 
 ServerListState ServerBookmarkFile::load()
 {
+    kv::removeStaleTemporaries(path);
     kv::BinaryFile file;
     std::string problem;
     if (!file.open(path)) {
@@ -177,12 +178,19 @@ ServerListState ServerBookmarkFile::load()
     return state;
 }
 
-ServerListSave ServerBookmarkFile::save()
+bool ServerBookmarkFile::hasChanges()
 {
     for (std::size_t i = 0; i < bookmarks.size(); i++)
         cutToTheFile(bookmarks[i]);
-    if (bookmarks == onDisk)
+    return !(bookmarks == onDisk);
+}
+
+ServerListSave ServerBookmarkFile::save()
+{
+    if (!hasChanges())
         return ServerListSave::Unchanged;
+    // What a save killed half-way left, before this one may leave its own.
+    kv::removeStaleTemporaries(path);
     if (state == ServerListState::Unreadable) {
         kv::printError(path + " could not be read, so it is left as it is and the bookmark "
                               "changes are not saved");

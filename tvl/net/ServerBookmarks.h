@@ -108,11 +108,17 @@ public:
     explicit ServerBookmarkFile(std::string path = serverListFileName);
 
     // Reads the file into bookmarks. Damage, a bad header and a file that exists but cannot be
-    // opened are printed as warnings; a missing file is silent.
+    // opened are printed as warnings; a missing file is silent. The temporaries a killed save
+    // left beside the file are removed first (kv::removeStaleTemporaries).
     ServerListState load();
 
+    // Whether save() would write: every field of bookmarks cut to what the file holds, then
+    // compared with what the file holds.
+    bool hasChanges();
+
     // Cuts every field of bookmarks to what the file holds, then writes the file atomically (a
-    // temporary renamed over it) when the list differs from what the file holds. A damaged file
+    // temporary renamed over it) when the list differs from what the file holds (stale
+    // temporaries removed first, as load does). A damaged file
     // or one with a bad header is first renamed to freeKeptServerListName ("<path> kept as
     // <name>", a warning), and put back should the write fail. Never over a file that could not
     // be opened. Refused and Failed are printed as errors.

@@ -54,6 +54,9 @@ int programMain()
     // Closing the window ends the program from inside the frame pump, without coming back
     // here: the settings are saved on that road too (the normal end below saves them once).
     registerOnQuitCallback(saveGameSettings);
+    // A game in progress is not ended by its loop on that road: the players on the other
+    // machines are told here.
+    registerOnQuitCallback(endGameOnQuit);
     // The menu's first frame does not wait for the game's assets: the menu loads them once it
     // is shown, and whatever needs them first finishes them.
     deferGameAssets();

@@ -243,11 +243,19 @@ void updateProjectiles(float dt)
     const int slices = simulationSliceCount(dt);
     for (int i = 0; i < slices; ++i)
         updateProjectilesStep(dt / static_cast<float>(slices));
+    reportLeftOutShotLines(false);
 }
 
 void clearProjectiles()
 {
     game.projectiles.clear();
+    reportLeftOutShotLines(true);
+}
+
+void reportLeftOutShotLines(bool gameEnds)
+{
+    kv::writeLogLeftOut(shotLines, game.time, gameEnds);
+    kv::writeLogLeftOut(hitLines, game.time, gameEnds);
 }
 
 void setLastProjectileId(int32_t id)

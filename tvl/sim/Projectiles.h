@@ -87,10 +87,15 @@ void removeProjectile(int id);
 // clients hear it), a log line ("<name> hit by <weapon> <id> of player <owner>", limited as the
 // shots' are), Player::hit for a player run here or a PlayerHit report for a remote one, and
 // the shot is removed. A client drops a shot silently clientLifetimeMargin after its
-// lifetime. A long frame runs in slices (simulationSliceCount, Player.h).
+// lifetime. A long frame runs in slices (simulationSliceCount, Player.h). Then
+// reportLeftOutShotLines.
 void updateProjectiles(float dt);
-// Empties the projectile list (end of a game); the id counter goes on.
+// Empties the projectile list (end of a game) and reports the shot lines left out; the id
+// counter goes on.
 void clearProjectiles();
+// The log's count of the shot and hit lines left out of a burst, for the burst that no later
+// line reports: written once its second of game.time is over, or at once when the game ends.
+void reportLeftOutShotLines(bool gameEnds);
 
 // Sets the id the last new shot took, so that a test reaches the wrap.
 void setLastProjectileId(int32_t id);

@@ -22,4 +22,10 @@ void writeLogLimited(RateLimiter& limiter, double now, const std::string& text)
     writeLog(text);
 }
 
+void writeLogLeftOut(RateLimiter& limiter, double now, bool endOfEvents)
+{
+    if (const uint64_t leftOut = limiter.takeHeldBack(now, endOfEvents))
+        writeLog("(" + std::to_string(leftOut) + " lines like the last left out)");
+}
+
 } // namespace kv

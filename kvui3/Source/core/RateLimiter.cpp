@@ -2,9 +2,14 @@
 
 namespace kv {
 
+bool RateLimiter::periodOver(double now) const
+{
+    return !started || now < periodStart || now - periodStart >= period;
+}
+
 bool RateLimiter::pass(double now)
 {
-    if (!started || now < periodStart || now - periodStart >= period) {
+    if (periodOver(now)) {
         started = true;
         periodStart = now;
         passedInPeriod = 0;
@@ -17,6 +22,15 @@ bool RateLimiter::pass(double now)
     leftOut = heldBack;
     heldBack = 0;
     return true;
+}
+
+uint64_t RateLimiter::takeHeldBack(double now, bool endOfEvents)
+{
+    if (!endOfEvents && !periodOver(now))
+        return 0;
+    const uint64_t taken = heldBack;
+    heldBack = 0;
+    return taken;
 }
 
 } // namespace kv

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kv {
 
@@ -71,21 +73,35 @@ struct RenderLayer::TextureStore {
         const sf::FloatRect r = transform.transformRect(rect);
         const sf::Vector2f corners[4] = {
             {r.left, r.top}, {r.left + r.width, r.top}, {r.left, r.top + r.height}, {r.left + r.width, r.top + r.height}};
-        int x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+        // As mapCoordsToPixel maps, but kept in floats until clamped to the texture: a far
+        // coordinate (a line to x = 3e9) would not fit an int.
+        const sf::View& view = texture.getView();
+        const sf::IntRect viewport = texture.getViewport(view);
+        float x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
         for (const sf::Vector2f& corner : corners) {
-            const sf::Vector2i at = texture.mapCoordsToPixel(corner);
-            x1 = std::min(x1, at.x);
-            y1 = std::min(y1, at.y);
-            x2 = std::max(x2, at.x);
-            y2 = std::max(y2, at.y);
+            const sf::Vector2f at = view.getTransform().transformPoint(corner);
+            const float x = (at.x + 1.0f) / 2.0f * static_cast<float>(viewport.width) + static_cast<float>(viewport.left);
+            const float y = (-at.y + 1.0f) / 2.0f * static_cast<float>(viewport.height) + static_cast<float>(viewport.top);
+            if (std::isnan(x) || std::isnan(y)) { // where it went is unknown
+                markAll();
+                return;
+            }
+            x1 = std::min(x1, x);
+            y1 = std::min(y1, y);
+            x2 = std::max(x2, x);
+            y2 = std::max(y2, y);
         }
-        constexpr int margin = 4;
+        // Far from the origin the rectangle's own sums lose whole pixels (-3e9 + (3e9 + 10) is 0
+        // in floats): the margin grows with the coordinates' size.
+        const float farthest = std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)});
+        const float margin = 4.0f + 8.0f * std::numeric_limits<float>::epsilon() * farthest;
+        const auto within = [](float value, unsigned extent) {
+            return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(extent)));
+        };
         const sf::Vector2u size = texture.getSize();
-        x1 = std::max(x1 - margin, 0);
-        y1 = std::max(y1 - margin, 0);
-        x2 = std::min(x2 + margin, static_cast<int>(size.x));
-        y2 = std::min(y2 + margin, static_cast<int>(size.y));
-        drawn.add({x1, y1, x2 - x1, y2 - y1});
+        const int left = within(std::floor(x1 - margin), size.x), top = within(std::floor(y1 - margin), size.y);
+        const int right = within(std::ceil(x2 + margin), size.x), bottom = within(std::ceil(y2 + margin), size.y);
+        drawn.add({left, top, right - left, bottom - top});
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -238,6 +239,47 @@ bool writeWholeFile(const std::string& gamePath, const void* data, size_t size)
     if (!ok)
         unlink(temporary.c_str());
     return ok;
+}
+
+int removeStaleTemporaries(const std::string& gamePath)
+{
+    // Beside the file that is written: a link's target (see writeWholeFile).
+    std::string target = resolvePath(gamePath);
+    if (std::unique_ptr<char, void (*)(void*)> real(realpath(target.c_str(), nullptr), std::free); real)
+        target = real.get();
+    const std::size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+    const std::string suffix = ".tmp";
+    std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
+    if (!d)
+        return 0;
+    const int fd = dirfd(d.get());
+    int removed = 0;
+    while (dirent* e = readdir(d.get())) {
+        const std::string name = e->d_name;
+        if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        // "<pid>-<serial>", both decimal.
+        const std::string middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        const std::size_t dash = middle.find('-');
+        const auto decimal = [](const std::string& digits) {
+            return !digits.empty() && digits.size() <= 10 &&
+                   std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (dash == std::string::npos || !decimal(middle.substr(0, dash)) || !decimal(middle.substr(dash + 1)))
+            continue;
+        // A writer that still runs may be about to rename its temporary.
+        const long long writer = std::stoll(middle.substr(0, dash));
+        if (writer <= 0 || writer > INT32_MAX || kill(static_cast<pid_t>(writer), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            unlinkat(fd, e->d_name, 0) == 0)
+            removed++;
+    }
+    return removed;
 }
 
 bool renameToFreeName(const std::string& from, const std::string& to)

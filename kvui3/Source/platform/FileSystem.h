@@ -44,6 +44,11 @@ bool readWholeFile(const std::string& gamePath, std::string& out);
 // temporary removed.
 bool writeWholeFile(const std::string& gamePath, const void* data, size_t size);
 
+// Removes the temporaries of writeWholeFile for the file at gamePath that no write will rename
+// any more (its process was killed): regular files beside it named "<file>.<pid>-<n>.tmp"
+// whose pid runs no process. Nothing else is touched. How many were removed.
+int removeStaleTemporaries(const std::string& gamePath);
+
 // Renames the file at game path from to game path to, which must be free: whatever is at to is
 // never replaced (false then). False too when the rename fails.
 bool renameToFreeName(const std::string& from, const std::string& to);

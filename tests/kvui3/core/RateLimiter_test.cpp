@@ -55,4 +55,24 @@ TEST(RateLimiter, BoundsALogLineThatComesWithEveryEvent)
                                                "shot late"}));
 }
 
+// A burst that no line follows: its count is written once its period is over, or at once when
+// the events end, and only once.
+TEST(RateLimiter, ABurstThatNoLineFollowsIsCountedWhenItIsOver)
+{
+    kv::RateLimiter limiter(2, 1.0);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 10; ++i)
+        kv::writeLogLimited(limiter, 5.0 + i * 0.01, "shot " + std::to_string(i));
+    kv::writeLogLeftOut(limiter, 5.5); // the period still runs
+    kv::writeLogLeftOut(limiter, 6.0);
+    kv::writeLogLeftOut(limiter, 7.0);
+    for (int i = 0; i < 5; ++i)
+        kv::writeLogLimited(limiter, 8.0 + i * 0.01, "hit " + std::to_string(i));
+    kv::writeLogLeftOut(limiter, 8.1, true); // the events' end
+    kv::writeLogLimited(limiter, 9.5, "late");
+    const std::vector<std::string> lines = logLines(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(lines, (std::vector<std::string>{"shot 0", "shot 1", "(8 lines like the last left out)", "hit 0",
+                                               "hit 1", "(3 lines like the last left out)", "late"}));
+}
+
 } // namespace

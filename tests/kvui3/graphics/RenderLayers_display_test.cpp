@@ -89,7 +89,8 @@ struct TwoSquares : sf::Drawable {
 
 // The layer is composed only where it was drawn; the picture must be the one the whole texture
 // gives, whatever was drawn, how and where: shapes apart and overlapping, more than the parts
-// kept, rotated, under a clip, raw vertices, and a kind of drawable of unknown extent.
+// kept, rotated, under a clip, raw vertices, to far coordinates, and a kind of drawable of
+// unknown extent.
 TEST_F(LayersDisplay, TextureLayerComposesAsTheWholeTextureWould)
 {
     const auto compose = [&](bool whole) {
@@ -138,6 +139,18 @@ TEST_F(LayersDisplay, TextureLayerComposesAsTheWholeTextureWould)
     ui().clear(sf::Color::Transparent);
     fill(layerUI, {60, 60, 4, 4}, sf::Color::Green);
     expectSame("after a clear, one corner");
+
+    // Far coordinates (a line, bars to x = 3e9 and y = -3e9): the drawn part is clamped to the
+    // layer, not lost to an overflow.
+    ui().clear(sf::Color::Transparent);
+    const sf::Vertex farLine[2] = {{{5, 20}, sf::Color::Red}, {{3e9f, 20}, sf::Color::Red}};
+    ui().drawVertices(farLine, 2, sf::Lines);
+    fill(layerUI, {5, 30, 3e9f, 4}, sf::Color::Red);
+    fill(layerUI, {20, 10, 4, -3e9f}, sf::Color::Blue); // from y = 10 up (the GL adds in floats)
+    expectSame("drawn to far coordinates");
+    ui().clear(sf::Color::Transparent);
+    expectSame("after a clear of what was drawn to far coordinates");
+
     ui().clear(sf::Color::White);
     ui().clear(sf::Color::Transparent);
     fill(layerUI, {20, 20, 4, 4}, sf::Color::Green);

@@ -190,6 +190,37 @@ TEST_F(ProjectilesTest, TheShotLinesFollowTheGameTime)
     EXPECT_NE(log.find("(4 lines like the next left out)"), std::string::npos) << log;
 }
 
+// The last burst of shots has no next line to carry its count: the count is written once the
+// burst's second of game time is over, and at once when the game ends.
+TEST_F(ProjectilesTest, TheLastBurstsLeftOutLinesAreCounted)
+{
+    game.time = 6000.0;
+    const auto burst = [](int shots) {
+        for (int i = 0; i < shots; ++i)
+            fire(WeaponType::PulseCannon, {0.0f, 0.0f}, 0.0f, 1);
+    };
+    testing::internal::CaptureStderr();
+    burst(8);
+    game.time += 0.5;
+    updateProjectiles(0.02f);
+    const std::string during = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(during.find("left out"), std::string::npos) << during;
+
+    testing::internal::CaptureStderr();
+    game.time += 0.6;
+    updateProjectiles(0.02f);
+    updateProjectiles(0.02f);
+    const std::string after = testing::internal::GetCapturedStderr();
+    EXPECT_NE(after.find("(3 lines like the last left out)"), std::string::npos) << after;
+    EXPECT_EQ(after.find("left out", after.find("left out") + 1), std::string::npos) << "told once: " << after;
+
+    testing::internal::CaptureStderr();
+    burst(7);
+    clearProjectiles(); // the game's end
+    const std::string ended = testing::internal::GetCapturedStderr();
+    EXPECT_NE(ended.find("(2 lines like the last left out)"), std::string::npos) << ended;
+}
+
 TEST_F(ProjectilesTest, PulsesFlyStraightAtTheirSpeed)
 {
     fire(WeaponType::PulseCannon, {100.0f, 1000.0f}, right, 1);

@@ -10,6 +10,7 @@
 #include <SFML/Config.hpp>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,6 +257,29 @@ TEST_F(ConsoleCommandTable, CommandsChangeWhatTheyName)
     tvl::session = tvl::GameSession{};
     run("pbug", result);
     EXPECT_TRUE(tvl::session.physicsDebug);
+}
+
+// A count typed at the console may be as large as an int: a count stops at the ends of its
+// type instead of wrapping round.
+TEST_F(ConsoleCommandTable, GivenItemCountsStopAtTheirLimits)
+{
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    become(Machine::single);
+    tvl::Player& me = *tvl::localPlayer();
+    const struct {
+        const char* line;
+        int nitros; // after the line
+    } steps[] = {
+        {"giveitem nitro 2147483647", most}, {"giveitem nitro 2147483647", most},
+        {"giveitem all", most},              {"giveitem nitro -2147483648", -1},
+        {"giveitem nitro -2147483648", least}, {"giveitem nitro -1", least},
+        {"giveitem nitro 5", least + 5},
+    };
+    int result = 0;
+    for (const auto& step : steps) {
+        run(step.line, result);
+        EXPECT_EQ(me.itemCounts[tvl::Nitro], step.nitros) << step.line;
+    }
 }
 
 } // namespace

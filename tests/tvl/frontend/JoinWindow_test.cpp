@@ -1,7 +1,10 @@
 #include "frontend/JoinWindow.h"
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -82,6 +85,39 @@ TEST(JoinWindow, HostsResolveByAddressAndAnUnresolvedOneIsShown)
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_FALSE(played);
     EXPECT_NE(log.find("Unable to resolve host nowhere"), std::string::npos) << log;
+}
+
+// The window saves after each change it makes; it says it is saving only when the list differs
+// from the file, and that it saved once it has.
+TEST(JoinWindow, SavingIsAnnouncedOnlyWhenThereIsSomethingToSave)
+{
+    testsupport::TempDir dir;
+    dir.enter();
+    tvl::ServerBookmarkFile file;
+    file.load();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        tvl::ServerListSave result;
+    } steps[] = {
+        {"nothing", [] {}, tvl::ServerListSave::Unchanged},
+        {"a new bookmark", [&] { file.bookmarks.add({"Home", "127.0.0.1", ""}); }, tvl::ServerListSave::Saved},
+        {"an edit that changed nothing", [&] { file.bookmarks[0].port = ""; }, tvl::ServerListSave::Unchanged},
+        {"an edit", [&] { file.bookmarks[0].port = "6000"; }, tvl::ServerListSave::Saved},
+        {"a removal", [&] { file.bookmarks.remove(0); }, tvl::ServerListSave::Saved},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tvl::saveServerBookmarks(file), step.result);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool saved = step.result == tvl::ServerListSave::Saved;
+        EXPECT_EQ(log.find("newClientNetworkGame: Saving server bookmark list") != std::string::npos, saved) << log;
+        EXPECT_EQ(log.find("newClientNetworkGame: Server bookmark list saved to ServerList.dat") != std::string::npos,
+                  saved)
+            << log;
+    }
 }
 
 } // namespace

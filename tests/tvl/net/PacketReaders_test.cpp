@@ -232,6 +232,37 @@ TEST(PacketReaders, TextsLoseTheirControlCharacters)
     EXPECT_EQ(readText(accented)->text, "caf\xC3\xA9");
 }
 
+// The C1 controls (U+0080 .. U+009F; CSI U+009B drives a terminal as ESC [ does, NEL U+0085
+// starts a line) go as the C0 ones do, in names, texts and chat alike; the other characters of
+// that lead byte stay.
+TEST(PacketReaders, TextsLoseTheirC1ControlCharacters)
+{
+    const struct {
+        std::string sent, kept;
+    } cases[] = {
+        {"a\xC2\x9B" "31mb", "a31mb"},                           // CSI
+        {"a\xC2\x85" "b\xC2\x80\xC2\x9F", "ab"},                 // NEL, and both ends of the range
+        {"\xC2\x01\x9B" "2J", "2J"},                             // a C0 between the two bytes
+        {"\xC2\xC2\x9B\x85!", "!"},                              // each removal brings the next pair together
+        {"\xC2\xA0\xC2\xA9 \xC2\x7F\xA0", "\xC2\xA0\xC2\xA9 \xC2\xA0"}, // U+00A0, U+00A9: kept
+        {"\xC3\x85\xE2\x80\x9C", "\xC3\x85\xE2\x80\x9C"},          // continuation bytes of other leads
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.sent));
+        sf::Packet text = fields(c.sent);
+        EXPECT_EQ(readText(text)->text, c.kept);
+        sf::Packet chat = fields(i16(2), c.sent);
+        EXPECT_EQ(readChatMessage(chat)->text, c.kept);
+        sf::Packet request = fields(c.sent, u8(1), u8(2), u8(3));
+        EXPECT_EQ(readConnectRequest(request)->name, c.kept);
+        sf::Packet joined = fields(i16(3), c.sent, u8(1), u8(2), u8(3));
+        EXPECT_EQ(readPlayerJoined(joined)->name, c.kept);
+    }
+    // At the cut too: the pair that straddles it goes whole.
+    sf::Packet longName = fields(std::string(19, 'n') + "\xC2\x9B" "xyz", u8(1), u8(2), u8(3));
+    EXPECT_EQ(readConnectRequest(longName)->name, std::string(19, 'n') + "x");
+}
+
 TEST(PacketReaders, CutNamesAndText)
 {
     const std::string longText(300, 'x');
@@ -281,7 +312,7 @@ TEST(PacketReaders, MapFilesArePlainRelativePaths)
         {"a.map", true},         {"maps/a.map", true}, {"Maps\\Pack\\a.map", true}, {"a..b.map", true},
         {"..", false},           {"../a.map", false},  {"maps\\..\\..\\a.map", false}, {"a/..", false},
         {"/etc/passwd", false},  {"\\a.map", false},   {"C:\\a.map", false},          {"", false},
-        {"a\x01.map", false},
+        {"a\x01.map", false},    {"a\xC2\x9B.map", false}, {"\xC3\xA9t\xC3\xA9.map", true},
     };
     for (const auto& [path, plain] : cases)
         EXPECT_EQ(isPlainRelativePath(path), plain) << path;

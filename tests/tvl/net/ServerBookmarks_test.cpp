@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace std::string_literals;
@@ -166,6 +169,58 @@ TEST_F(ServerBookmarksTest, WritesOnlyWhenTheListChanged)
     EXPECT_EQ(file.save(), ServerListSave::Saved);
     EXPECT_EQ(file.save(), ServerListSave::Unchanged);
     EXPECT_EQ(dir.read("ServerList.dat"), tvl::encodeServerBookmarks(file.bookmarks));
+}
+
+// A save killed between its write and its rename (kill -9) leaves its temporary; the next load
+// or save removes those whose writer is gone, and nothing else: not a live writer's, not a name
+// of another shape, not another file's.
+TEST_F(ServerBookmarksTest, TemporariesOfAKilledSaveAreRemovedOnTheNextLoadOrSave)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child), self = std::to_string(getpid()),
+                      parent = std::to_string(getppid());
+    const struct {
+        std::string name;
+        bool removed;
+    } files[] = {
+        {"ServerList.dat." + dead + "-0.tmp", true},
+        {"ServerList.dat." + dead + "-17.tmp", true},
+        {"ServerList.dat." + self + "-0.tmp", false},   // a writer that runs
+        {"ServerList.dat." + parent + "-3.tmp", false}, // another copy that runs
+        {"ServerList.dat." + dead + "-0.tmp.old", false},
+        {"ServerList.dat." + dead + "-x.tmp", false},
+        {"ServerList.dat." + dead + ".tmp", false},
+        {"ServerList.dat.-0.tmp", false},
+        {"ServerList.dat.bad", false},
+        {"Other.dat." + dead + "-0.tmp", false},
+        {"tvl.ini." + dead + "-0.tmp", false},
+    };
+    const auto write = [&] {
+        for (const auto& f : files)
+            dir.write(f.name, "x");
+        std::filesystem::create_directory("ServerList.dat." + dead + "-5.tmp"); // not a file
+    };
+    const auto expectRemoved = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const auto& f : files)
+            EXPECT_EQ(std::filesystem::exists(f.name), !f.removed) << f.name;
+        EXPECT_TRUE(std::filesystem::is_directory("ServerList.dat." + dead + "-5.tmp"));
+    };
+    dir.write("ServerList.dat", tvl::encodeServerBookmarks(threeBookmarks));
+    write();
+    ServerBookmarkFile file;
+    ASSERT_EQ(file.load(), ServerListState::Read);
+    EXPECT_EQ(file.bookmarks, threeBookmarks);
+    expectRemoved("after a load");
+
+    write();
+    file.bookmarks.remove(0);
+    ASSERT_EQ(file.save(), ServerListSave::Saved);
+    expectRemoved("after a save");
 }
 
 // A file that did not read whole is kept beside the list, under a name no earlier copy has,
