@@ -124,7 +124,8 @@ void stopMusic()
 {
     currentMusicPath.clear();
     currentMusicName.clear();
-    if (streams)
+    // Stopping rewinds, and a module stream renders its start again: only what plays or waits.
+    if (streams && streams->current->getStatus() != sf::SoundSource::Stopped)
         streams->current->stop();
 }
 
