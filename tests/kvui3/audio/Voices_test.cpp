@@ -160,13 +160,17 @@ TEST_F(Voices, AFloodOfShotsGivesItsSourcesBack)
 {
     dir.write("tune.mod", testsupport::tinyMod());
     dir.write("tune.wav", testsupport::makeSineWav(8000, 8000));
+    // Long enough to ring through the flood however slowly it is made.
+    dir.write("shot.wav", testsupport::makeSineWav(16000, 8000));
+    addSound("shot.wav", "shot");
+    const SoundNumber shot = getSoundNumber("shot", false);
     const testsupport::SfmlErrors errors;
 
     // Shots 40 px from the listener, far more than there are voices: those past the limit are
     // refused, and the music still changes while every voice rings.
     int accepted = 0;
     for (int i = 0; i < 2000; i++)
-        accepted += playSound(beep, {40, 0}, {.positional = true});
+        accepted += playSound(shot, {40, 0}, {.positional = true});
     EXPECT_EQ(accepted, voiceSourceLimit());
     for (const char* music : {"tune.mod", "tune.wav", "tune.mod"}) {
         ASSERT_TRUE(playMusic(music)) << music;
