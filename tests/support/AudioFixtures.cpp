@@ -2,6 +2,8 @@
 
 #include "support/Bytes.h"
 
+#include <SFML/System/Err.hpp>
+
 #include <cmath>
 #include <numbers>
 
@@ -64,6 +66,16 @@ std::string tinyMod()
     for (int i = 0; i < sampleWords * 2; i++)
         mod += static_cast<char>(std::lround(100.0 * std::sin(i * 2.0 * std::numbers::pi / 100.0)));
     return mod;
+}
+
+SfmlErrors::SfmlErrors()
+    : saved(sf::err().rdbuf(captured.rdbuf()))
+{
+}
+
+SfmlErrors::~SfmlErrors()
+{
+    sf::err().rdbuf(saved);
 }
 
 } // namespace testsupport

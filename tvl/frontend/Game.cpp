@@ -88,18 +88,10 @@ void readGameImageSizes()
         program.gameImageSizes.items[i] = imageSize(assetNumbers.itemImageNumbers[i]);
 }
 
-void stopMusic()
-{
-    if (kv::Audio::currentMusic().getStatus() != sf::SoundSource::Stopped)
-        kv::Audio::currentMusic().stop();
-    kv::Audio::currentMusicPath.clear();
-    kv::Audio::currentMusicName.clear();
-}
-
 // The music and the lighting of the map-list entry for mapFile (defaults without one).
 void startMapAmbience(const std::string& mapFile)
 {
-    stopMusic();
+    kv::Audio::stopMusic();
     MapListEntry lighting;
     std::string music = mapList.defaultMusicFilename;
     for (const MapListEntry& entry : mapList.mapListEntries) {
@@ -358,7 +350,7 @@ void tearDownGame()
     game.gameType = NoGame;
     game.pickups.clear();
     destroyPhysicsWorld();
-    stopMusic();
+    kv::Audio::stopMusic();
     applyLighting(savedLighting);
     kv::resetLighting(); // whatever the map left, the menu is drawn in daylight
     // The render-scale hint and the in-game panel's hints must not outlive the game.

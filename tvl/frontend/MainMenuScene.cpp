@@ -139,7 +139,7 @@ void MainMenuScene::update(float dt)
         advanceGameAssets();
         // The menu music comes back whenever nothing plays (after every game). One that does
         // not start is tried again only once a game or a window has run.
-        if (!menuMusicFailed && kv::Audio::currentMusic().getStatus() != sf::SoundSource::Playing) {
+        if (!menuMusicFailed && kv::Audio::musicStatus() != sf::SoundSource::Playing) {
             menuMusicFailed = !kv::Audio::playMusic(menuMusicPath);
             mainMenuToAnnounce = true;
         }

@@ -175,8 +175,8 @@ void shutdown()
     InternalTextures::unloadTextures();
     clearConsoleLines();
     stopTickGate();
-    // The music streams exist even without a device (currentMusic is never null); they must
-    // go while SFML's error stream is still ours, not in static destruction after it.
+    // The music streams must go while SFML's error stream is still ours, not in static
+    // destruction after it.
     Audio::stopAll();
     if (Audio::audioReady) {
         Audio::shutdown();

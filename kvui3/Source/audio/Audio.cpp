@@ -31,8 +31,9 @@ namespace {
 // closes once the last sound object has gone.
 std::unique_ptr<MusicStreams> streams;
 
-// Voices holding an sf::Sound; never more than kMaxVoiceSounds.
+// Voices holding an sf::Sound, each with its OpenAL source; never more than voiceSources.
 int voiceSounds = 0;
+int voiceSources = 0;
 
 bool isPlaying(const Voice& voice)
 {
@@ -47,6 +48,25 @@ bool validNumber(SoundNumber number)
 float clampVolume(float volume)
 {
     return std::clamp(volume, 0.0f, 100.0f);
+}
+
+// The voice is free again and its source goes back to the device.
+void release(Voice& voice)
+{
+    if (voice.sound) {
+        voice.sound.reset();
+        voiceSounds--;
+    }
+    voice.number = kFreeVoice;
+    voice.name.clear();
+}
+
+void releaseEndedVoices()
+{
+    for (Voice& voice : voices) {
+        if (voice.sound && voice.sound->getStatus() == sf::Sound::Stopped)
+            release(voice);
+    }
 }
 
 void place(Voice& voice, const sf::Vector2f& position, float minDistance)
@@ -94,6 +114,21 @@ sf::SoundStream& currentMusic()
     return *musicStreams().current;
 }
 
+sf::SoundSource::Status musicStatus()
+{
+    // Before any music the streams are not made: asking them would make them.
+    return streams ? streams->current->getStatus() : sf::SoundSource::Stopped;
+}
+
+void stopMusic()
+{
+    currentMusicPath.clear();
+    currentMusicName.clear();
+    // Stopping rewinds, and a module stream renders its start again: only what plays or waits.
+    if (streams && streams->current->getStatus() != sf::SoundSource::Stopped)
+        streams->current->stop();
+}
+
 // ---- Plain rules ----
 
 float fadeInactiveVolume(float volume)
@@ -117,12 +152,12 @@ float nextListenerVolume(float volume, float globalVolume, bool muteInactiveWind
     return volume;
 }
 
-int pickVoice(const VoiceSlot* slots, size_t count, int soundObjects)
+int pickVoice(const VoiceSlot* slots, size_t count, int soundObjects, int limit)
 {
     for (size_t i = 0; i < count; i++) {
         if (slots[i].playing)
             continue;
-        if (!slots[i].hasSound && soundObjects >= kMaxVoiceSounds)
+        if (!slots[i].hasSound && soundObjects >= limit)
             return -1;
         return static_cast<int>(i);
     }
@@ -131,13 +166,22 @@ int pickVoice(const VoiceSlot* slots, size_t count, int soundObjects)
 
 // ---- Service ----
 
-bool audioDeviceAvailable()
+int deviceSourceCount()
 {
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device)
-        return false;
+        return 0;
+    ALCint mono = 0;
+    ALCint stereo = 0;
+    alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
+    alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
     alcCloseDevice(device);
-    return true;
+    return std::max(mono + stereo, 0);
+}
+
+int voiceSourceLimit()
+{
+    return voiceSources;
 }
 
 bool init()
@@ -153,13 +197,17 @@ bool init()
     voices.resize(kVoiceCount);
     voiceSounds = 0;
 
-    // Without a device SFML goes on calling OpenAL and floods the error stream every frame:
-    // the service stays down instead, and every call into it does nothing.
-    if (!audioDeviceAvailable()) {
+    // Without a device every SFML audio object calls OpenAL in vain and reports each call: the
+    // service stays down instead, and makes none.
+    const int sources = deviceSourceCount();
+    if (sources == 0) {
         audioReady = false;
+        voiceSources = 0;
         printError("Audio::init: No audio device is available; the game runs without sound.");
         return false;
     }
+    // The music must find its sources however many sounds ring.
+    voiceSources = std::clamp(sources - kMusicSources, 0, kVoiceCount);
 
     const sf::Vector2f view = InputHooks::currentViewSize();
     listenerPosition = sf::Vector2f(view.x / 2, view.y / 2);
@@ -174,12 +222,8 @@ bool init()
 
 void shutdown()
 {
-    for (Voice& voice : voices) {
-        if (voice.sound && voice.sound->getStatus() != sf::Sound::Stopped)
-            voice.sound->stop();
-        voice.number = kFreeVoice;
-        voice.name.clear();
-    }
+    for (Voice& voice : voices)
+        release(voice);
     soundTable.clear();
     unmountPacks();
 }
@@ -255,7 +299,7 @@ SoundNumber getSoundNumberForHash(SoundNameHash hash)
 
 bool loadSoundBuffers(SoundNumber number, int variant)
 {
-    if (!validNumber(number))
+    if (!audioReady || !validNumber(number))
         return false;
     std::vector<SoundVariant>& variants = soundTable[number].variants;
     for (int i = static_cast<int>(variants.size()) - 1; i >= 0; i--) {
@@ -301,11 +345,14 @@ bool playSound(SoundNumber number, const sf::Vector2f& position, const SoundOpti
         return true;
     }
 
+    // Sounds that ended since the last poll hold sources a new one may need.
+    if (voiceSounds >= voiceSources)
+        releaseEndedVoices();
     VoiceSlot slots[kVoiceCount];
     const size_t count = std::min(voices.size(), static_cast<size_t>(kVoiceCount));
     for (size_t i = 0; i < count; i++)
         slots[i] = VoiceSlot{voices[i].sound != nullptr, isPlaying(voices[i])};
-    index = pickVoice(slots, count, voiceSounds);
+    index = pickVoice(slots, count, voiceSounds, voiceSources);
     if (index < 0)
         return false;
 
@@ -340,6 +387,8 @@ void pollSound()
     if (!audioReady)
         return;
 
+    releaseEndedVoices();
+
     const float listener = sf::Listener::getGlobalVolume();
     const float next = nextListenerVolume(listener, static_cast<float>(settings.globalVolume),
                                           settings.muteInactiveWindow, input.focus);
@@ -369,11 +418,8 @@ void pollSound()
     for (Voice& voice : voices) {
         if (!isPlaying(voice) || !voice.sound->getLoop() || voice.name.empty())
             continue;
-        if (++voice.refreshCounter > 3) {
-            voice.sound->stop();
-            voice.name.clear();
-            voice.number = kFreeVoice;
-        }
+        if (++voice.refreshCounter > 3)
+            release(voice);
     }
 }
 

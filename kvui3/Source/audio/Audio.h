@@ -30,9 +30,6 @@ using SoundNumber = int32_t;
 using SoundNameHash = uint32_t;
 
 constexpr int kVoiceCount = 256;
-// OpenAL Soft gives 256 sources and the two music streams hold two, so at most this many
-// voices hold a sound object at a time.
-constexpr int kMaxVoiceSounds = 254;
 constexpr uint32_t kFreeVoice = 0xFFFFFFFFu;
 
 struct SoundVariant {
@@ -50,7 +47,9 @@ struct SoundRecord {
 
 struct Voice {
     uint32_t number = kFreeVoice;
-    std::unique_ptr<sf::Sound> sound; // made on first use, then kept
+    // Made when the voice takes a sound and released when that sound ends, so that its OpenAL
+    // source goes back to the device.
+    std::unique_ptr<sf::Sound> sound;
     float volume = 1.0f;              // factor on the soundVolume setting
     uint16_t refreshCounter = 0;
     std::string name;                 // empty for anonymous voices
@@ -70,19 +69,27 @@ extern std::string currentMusicPath;
 extern std::string currentMusicName; // the part after the last "/" or "\"
 extern std::string audioLastError;
 
-// The stream playing music: the service's sf::Music or its module stream, never null (built
-// on first use, and again after stopAll).
+// The stream playing music: the service's sf::Music or its module stream (built on first use,
+// and again after stopAll). Only while the service is up: making it reaches the audio library.
 sf::SoundStream& currentMusic();
+// The current music's status; Stopped while the service is down.
+sf::SoundSource::Status musicStatus();
+// Stops the music and clears currentMusicPath and currentMusicName.
+void stopMusic();
 
-// Whether an audio device can be opened.
-bool audioDeviceAvailable();
+// The sources a context on the default audio device gives, 0 when no device can be opened.
+int deviceSourceCount();
+// How many voices may hold a sound (and with it an OpenAL source) at once: the device's
+// sources less the two the music streams hold, at most kVoiceCount.
+int voiceSourceLimit();
 // Resets the voices to kVoiceCount free entries, places the listener at the view centre at
 // soundListenerHeight facing (0, 0, -1), sets the global volume, marks the service ready, polls
 // once and notifies cameUp (the Audio Panel builds its widgets on it). False, with the service
-// left down (every call a no-op), when no audio device can be opened.
+// left down, when no audio device can be opened: then nothing the service does reaches the
+// audio library.
 bool init();
-// Stops every voice that is not stopped and frees it, empties the sound table and unmounts
-// every pack.
+// Stops every voice and frees it with its source, empties the sound table and unmounts every
+// pack.
 void shutdown();
 // The framework's part of taking audio down: stops every voice and drops the voices, clears the
 // current music path and name, stops the music and releases the music streams.
@@ -98,7 +105,8 @@ SoundNumber getSoundNumber(const std::string& name, bool reportMissing);
 // The first record with the hash; 0 and the hash of "blank" give -1; unknown: -1 and an error.
 SoundNumber getSoundNumberForHash(SoundNameHash hash);
 // Loads the record's variants that are not loaded (all when variant < 0, else that one), last
-// to first; each that fails is reported and removed. False only for an invalid number.
+// to first; each that fails is reported and removed. False for an invalid number, or while the
+// service is down.
 bool loadSoundBuffers(SoundNumber number, int variant);
 // The first playing voice whose name is exactly name; -1 when none.
 int findVoiceByName(std::string_view name);
@@ -114,13 +122,14 @@ struct SoundOptions {
 };
 
 // Plays a sound at position (world pixels), or renews the placement of the playing voice called
-// options.voiceName. False for an invalid number, a sound without variants, or no voice to take
-// (all playing, or the one free would need a sound object beyond kMaxVoiceSounds).
+// options.voiceName. False while the service is down, for an invalid number, a sound without
+// variants, or no voice to take (all playing, or the one free would need a source beyond
+// voiceSourceLimit).
 bool playSound(SoundNumber number, const sf::Vector2f& position, const SoundOptions& options = {});
 
-// Once per frame: the listener fade while the window has no focus (or the ease back to
-// globalVolume), voice pitch and volume, music volume, and named loops that were not renewed
-// for more than 3 polls are stopped.
+// Once per frame: voices whose sound ended are freed with their sources, the listener fade
+// while the window has no focus (or the ease back to globalVolume), voice pitch and volume,
+// music volume, and named loops that were not renewed for more than 3 polls are stopped.
 void pollSound();
 
 // Mounts a KPAK pack: its entries become loadable under their keys, and with addSounds every
@@ -156,8 +165,8 @@ struct VoiceSlot {
     bool playing = false;
 };
 // The voice a new sound takes: the first that is not playing, -1 when none, or when that voice
-// has no sound object yet and soundObjects already reached kMaxVoiceSounds.
-int pickVoice(const VoiceSlot* slots, size_t count, int soundObjects);
+// has no sound object yet and soundObjects already reached limit.
+int pickVoice(const VoiceSlot* slots, size_t count, int soundObjects, int limit);
 
 // A file name's sound name: the extension and trailing digits and "_" dropped, the first
 // character always kept ("Hit_2.wav" -> "Hit").

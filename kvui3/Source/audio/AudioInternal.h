@@ -29,6 +29,9 @@ void unmountPacks();
 bool readSource(const std::string& path, const char* unreadableMessage,
                 std::vector<uint8_t>& out, std::string& error);
 
+// The sources MusicStreams holds for as long as it lives: one a stream.
+constexpr int kMusicSources = 2;
+
 struct MusicStreams {
     std::unique_ptr<sf::Music> music = std::make_unique<sf::Music>();
     ModMusic module;

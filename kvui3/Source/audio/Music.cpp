@@ -41,7 +41,9 @@ bool openModule(MusicStreams& streams, bool fromFile, const std::string& path,
                                  : streams.module.openFromMemory(dotExtension, data, size);
     if (!opened)
         return false;
-    // The module stream plays now; the music stream goes back to a fresh, closed one.
+    // The module stream plays now; the music stream goes back to a fresh, closed one. The old
+    // one goes first: the voices leave the device no source to spare for a third stream.
+    streams.music.reset();
     streams.music = std::make_unique<sf::Music>();
     streams.memory.clear();
     streams.memory.shrink_to_fit();

@@ -228,9 +228,7 @@ void pauseOrResume()
 
 void stop()
 {
-    Audio::currentMusicPath.clear();
-    Audio::currentMusicName.clear();
-    Audio::currentMusic().stop();
+    Audio::stopMusic();
 }
 
 void askDefaults()

@@ -31,8 +31,13 @@ struct SoundFiles : testing::Test {
     {
         dir.enter();
         soundTable.clear();
+        ASSERT_TRUE(init()); // the null OpenAL driver stands in for a device
     }
-    void TearDown() override { shutdown(); }
+    void TearDown() override
+    {
+        stopAll();
+        shutdown();
+    }
 
     void writePack(const std::string& path, uint8_t compression,
                    const std::vector<std::pair<std::string, std::string>>& entries)

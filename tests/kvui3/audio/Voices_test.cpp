@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 
 #include <SFML/Audio/Listener.hpp>
+#include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,13 @@ TEST_F(Voices, PlacementPositionalAndRelative)
     EXPECT_TRUE(playSound(beep, {0, 0}, {.volume = 0.0f}));
     EXPECT_EQ(voices[3].sound, nullptr);
 
-    // The poll follows the volume setting.
+    // The poll follows the volume setting (a looped voice: one that ended would be gone).
+    ASSERT_TRUE(playSound(beep, {10, 20}, {.loop = true, .voiceName = "half", .volume = 0.5f}));
     settings.soundVolume = 50;
     pollSound();
-    EXPECT_NEAR(a.getVolume(), 25.0f, 0.01f);
+    const int half = findVoiceByName("half");
+    ASSERT_GE(half, 0);
+    EXPECT_NEAR(voices[half].sound->getVolume(), 25.0f, 0.01f);
 }
 
 TEST_F(Voices, NamedLoopLivesWhileRenewedAndStopsAfterTheFourthPoll)
@@ -126,26 +130,75 @@ TEST_F(Voices, NamedLoopLivesWhileRenewedAndStopsAfterTheFourthPoll)
         EXPECT_TRUE(playing(voices[0])) << poll;
     }
     pollSound();
-    EXPECT_FALSE(playing(voices[0]));
+    EXPECT_EQ(voices[0].sound, nullptr);
     EXPECT_EQ(voices[0].number, kFreeVoice);
     EXPECT_TRUE(voices[0].name.empty());
     EXPECT_EQ(findVoiceByName("engine"), -1);
 }
 
-TEST_F(Voices, AtMost254SoundObjectsThenRefused)
+TEST_F(Voices, AtMostTheDevicesSourcesLessTheMusicsThenRefused)
 {
-    for (int i = 0; i < kMaxVoiceSounds; i++)
+    // The null driver gives 255 mono and 1 stereo source; the music streams keep two.
+    ASSERT_EQ(deviceSourceCount(), 256);
+    const int limit = voiceSourceLimit();
+    ASSERT_EQ(limit, 254);
+    for (int i = 0; i < limit; i++)
         ASSERT_TRUE(playSound(beep, {0, 0}, {.loop = true})) << i;
-    EXPECT_EQ(playingCount(), kMaxVoiceSounds);
+    EXPECT_EQ(playingCount(), limit);
     EXPECT_FALSE(playSound(beep, {0, 0}, {.loop = true}));
-    EXPECT_EQ(voices[kMaxVoiceSounds].sound, nullptr);
-    EXPECT_EQ(playingCount(), kMaxVoiceSounds);
+    EXPECT_EQ(voices[limit].sound, nullptr);
+    EXPECT_EQ(playingCount(), limit);
 
     // A voice that stops is taken again.
     voices[17].sound->stop();
     ASSERT_TRUE(playSound(beep, {0, 0}));
-    EXPECT_EQ(playingCount(), kMaxVoiceSounds);
+    EXPECT_EQ(playingCount(), limit);
     EXPECT_TRUE(playing(voices[17]));
+}
+
+TEST_F(Voices, AFloodOfShotsGivesItsSourcesBack)
+{
+    dir.write("tune.mod", testsupport::tinyMod());
+    dir.write("tune.wav", testsupport::makeSineWav(8000, 8000));
+    // Long enough to ring through the flood however slowly it is made.
+    dir.write("shot.wav", testsupport::makeSineWav(16000, 8000));
+    addSound("shot.wav", "shot");
+    const SoundNumber shot = getSoundNumber("shot", false);
+    const testsupport::SfmlErrors errors;
+
+    // Shots 40 px from the listener, far more than there are voices: those past the limit are
+    // refused, and the music still changes while every voice rings.
+    int accepted = 0;
+    for (int i = 0; i < 2000; i++)
+        accepted += playSound(shot, {40, 0}, {.positional = true});
+    EXPECT_EQ(accepted, voiceSourceLimit());
+    for (const char* music : {"tune.mod", "tune.wav", "tune.mod"}) {
+        ASSERT_TRUE(playMusic(music)) << music;
+        EXPECT_EQ(musicStatus(), sf::SoundSource::Playing) << music;
+    }
+
+    // Once they have rung, no voice holds a source.
+    for (int polls = 0; polls < 30000 && std::any_of(voices.begin(), voices.end(), playing); polls++) {
+        sf::sleep(sf::milliseconds(1));
+        pollSound();
+    }
+    pollSound();
+    EXPECT_EQ(std::count_if(voices.begin(), voices.end(), [](const Voice& v) { return v.sound || v.number != kFreeVoice; }), 0);
+
+    // Every later sound and the music play as before: a second flood, then one more.
+    for (int round = 0; round < 2; round++) {
+        for (int i = 0; i < voiceSourceLimit(); i++)
+            ASSERT_TRUE(playSound(beep, {40, 0}, {.positional = true})) << round << " " << i;
+        stopMusic();
+        ASSERT_TRUE(playMusic("tune.wav"));
+        for (Voice& voice : voices) {
+            if (voice.sound)
+                voice.sound->stop();
+        }
+    }
+    ASSERT_TRUE(playSound(beep, {40, 0}, {.positional = true}));
+    EXPECT_TRUE(std::any_of(voices.begin(), voices.end(), playing));
+    EXPECT_EQ(errors.head(), "");
 }
 
 TEST_F(Voices, FocusFadeAndReturn)

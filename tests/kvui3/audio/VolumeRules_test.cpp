@@ -40,22 +40,25 @@ TEST(VolumeRules, FocusOrNoMuteEasesTowardGlobalVolume)
 
 TEST(VoicePick, FirstIdleVoiceWithinTheSoundObjectCap)
 {
+    // What a device of 256 sources leaves the voices beside the music's two.
+    constexpr int limit = 254;
     std::vector<VoiceSlot> slots(kVoiceCount);
-    EXPECT_EQ(pickVoice(slots.data(), slots.size(), 0), 0);
+    EXPECT_EQ(pickVoice(slots.data(), slots.size(), 0, limit), 0);
+    EXPECT_EQ(pickVoice(slots.data(), slots.size(), 0, 0), -1);
 
-    for (int i = 0; i < kMaxVoiceSounds; i++)
+    for (int i = 0; i < limit; i++)
         slots[i] = {true, true};
     // Every sound object plays: the next voice would need the 255th object.
-    EXPECT_EQ(pickVoice(slots.data(), slots.size(), kMaxVoiceSounds), -1);
-    EXPECT_EQ(pickVoice(slots.data(), slots.size(), kMaxVoiceSounds - 1), kMaxVoiceSounds);
+    EXPECT_EQ(pickVoice(slots.data(), slots.size(), limit, limit), -1);
+    EXPECT_EQ(pickVoice(slots.data(), slots.size(), limit - 1, limit), limit);
 
     // An idle voice that holds an object is reused, the first from index 0.
     slots[100].playing = false;
     slots[7].playing = false;
-    EXPECT_EQ(pickVoice(slots.data(), slots.size(), kMaxVoiceSounds), 7);
+    EXPECT_EQ(pickVoice(slots.data(), slots.size(), limit, limit), 7);
 
     for (auto& slot : slots)
         slot = {true, true};
-    EXPECT_EQ(pickVoice(slots.data(), slots.size(), kMaxVoiceSounds), -1);
-    EXPECT_EQ(pickVoice(slots.data(), 0, 0), -1);
+    EXPECT_EQ(pickVoice(slots.data(), slots.size(), limit, kVoiceCount), -1);
+    EXPECT_EQ(pickVoice(slots.data(), 0, 0, limit), -1);
 }
