@@ -595,15 +595,17 @@ struct ConveyorBatch {
 
 float conveyorOffset = 0.0f;
 
-// The part of the scratch (extent world pixels) the view shows (offset .. offset + world),
-// widened to whole pixels plus one for smoothing, within the scratch.
-sf::FloatRect shownPart(const sf::Vector2f& offset, const sf::Vector2f& world, const sf::Vector2f& extent)
+// The part of the scratch (extent world pixels, texels a world pixel) the view shows (offset ..
+// offset + world), widened to whole texels plus one for smoothing, within the scratch; in world
+// pixels.
+sf::FloatRect shownPart(const sf::Vector2f& offset, const sf::Vector2f& world, const sf::Vector2f& extent, float texels)
 {
-    const float w = extent.x, h = extent.y;
-    const float left = std::clamp(std::floor(offset.x) - 1, 0.0f, w), top = std::clamp(std::floor(offset.y) - 1, 0.0f, h);
-    const float right = std::clamp(std::ceil(offset.x + world.x) + 1, left, w);
-    const float bottom = std::clamp(std::ceil(offset.y + world.y) + 1, top, h);
-    return sf::FloatRect(left, top, right - left, bottom - top);
+    const float w = extent.x * texels, h = extent.y * texels;
+    const float left = std::clamp(std::floor(offset.x * texels) - 1, 0.0f, w);
+    const float top = std::clamp(std::floor(offset.y * texels) - 1, 0.0f, h);
+    const float right = std::clamp(std::ceil((offset.x + world.x) * texels) + 1, left, w);
+    const float bottom = std::clamp(std::ceil((offset.y + world.y) * texels) + 1, top, h);
+    return sf::FloatRect(left / texels, top / texels, (right - left) / texels, (bottom - top) / texels);
 }
 
 // Points every draw (any layer id) at target, or back at the world texture.
@@ -656,7 +658,7 @@ void drawTerrain()
     const sf::Vector2f origin(cache.area.left, cache.area.top);
     const sf::Vector2f screenOffset = view.scroll - origin;
     // Only this part of the scratch is shown; the full-size passes are limited to it.
-    const sf::FloatRect shown = shownPart(screenOffset, viewSize / scale, extent);
+    const sf::FloatRect shown = shownPart(screenOffset, viewSize / scale, extent, texels);
     conveyorOffset = advanceConveyorOffset(conveyorOffset, kv::frameTime);
     // Nothing outside the shown part is read, so only it is blacked out: the whole scratch is
     // several times the view, and a clear would write every pixel of it.
