@@ -576,8 +576,7 @@ void TerrainCache::draw(const sf::Vector2f& scroll, const sf::Vector2f& position
     const float texels = texelsPerPixel;
     if (kv::CachedShader* shader = groundProgram(*this)) {
         terrainStates.shader = shader;
-        // The view's size in cache texels, which the program's scale is in.
-        setTerrainUniforms(*shader, *this, scroll, viewSize * (texels / worldRenderScale));
+        setTerrainUniforms(*shader, *this, scroll, viewSize);
     }
     sf::Vertex quad[6];
     quadTriangles(quad, position, viewSize,

@@ -9,7 +9,7 @@ uniform sampler2D texture;
 uniform sampler2D shineMap;  // red = shine 0..1, laid out like texture
 uniform vec2 textureSize;    // the cache, pixels
 uniform vec2 mapScroll;      // scroll x screenScale
-uniform vec2 screenSize;     // the view, cache pixels
+uniform vec2 screenSize;     // the view, pixels
 uniform vec2 screenScale;    // cache pixels per world pixel
 uniform int shineEnabled;
 uniform float time;
