@@ -30,6 +30,10 @@ constexpr unsigned cacheMargin = 32;
 
 constexpr uint16_t emptyTile = 65535;
 
+// Tiles drawn into the cache by one draw: the vertex arrays stay this small however large the
+// area (a coarse cache at a small render scale holds half a million tiles).
+constexpr size_t cellsPerDraw = 16384;
+
 float floorTo16(float value) { return std::floor(value / 16.0f) * 16.0f; }
 
 void appendTile(sf::VertexArray& array, float x, float y, const sf::Color& colour, const sf::IntRect* rect)
@@ -182,29 +186,36 @@ void appendCell(const AreaCell& cell, int column, int row, sf::VertexArray& grou
     appendTile(shine, x, y, sf::Color(red, 0, 0, 255), nullptr);
 }
 
-// Every cell of area, the column and row past its far edges included.
+// Every cell of area, the column and row past its far edges included; of rows firstRow ..
+// firstRow + rowCount - 1 only when asked.
 template <typename Visit>
-void forEachAreaCell(const sf::FloatRect& area, Visit visit)
+void forEachAreaCell(const sf::FloatRect& area, Visit visit, int firstRow = 0,
+                     int rowCount = std::numeric_limits<int>::max())
 {
     const int columns = static_cast<int>(area.width / 16), rows = static_cast<int>(area.height / 16);
-    for (int row = 0; row <= rows; ++row)
+    const int lastRow = rowCount > rows - firstRow ? rows : firstRow + rowCount - 1;
+    for (int row = std::max(firstRow, 0); row <= lastRow; ++row)
         for (int column = 0; column <= columns; ++column)
             visit(column, row, areaCell(area, column, row));
 }
 
 } // namespace
 
-TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine)
+TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine,
+                                    int firstRow, int rowCount)
 {
     TerrainContent content;
     ground.clear();
     shine.clear();
     ground.setPrimitiveType(sf::Triangles);
     shine.setPrimitiveType(sf::Triangles);
-    forEachAreaCell(area, [&](int column, int row, const AreaCell& cell) {
-        noteContent(content, cell);
-        appendCell(cell, column, row, ground, shine);
-    });
+    forEachAreaCell(
+        area,
+        [&](int column, int row, const AreaCell& cell) {
+            noteContent(content, cell);
+            appendCell(cell, column, row, ground, shine);
+        },
+        firstRow, rowCount);
     return content;
 }
 
@@ -387,8 +398,10 @@ bool TerrainCache::resize(sf::Vector2u size, float texels)
     resetTerrainCells(cells, 2u * halfSize, false);
     spareCells_.reserve(cells.drawn.size());
     pickedCells_.reserve(cells.drawn.size());
-    // Grown here, at the game's start, rather than in its first frame.
-    const size_t vertices = static_cast<size_t>(cells.columns + 1) * (cells.rows + 1) * 6;
+    // Grown here, at the game's start, rather than in its first frame: a draw's cells, or a band
+    // of whole rows.
+    const size_t areaCells = static_cast<size_t>(cells.columns + 1) * (cells.rows + 1);
+    const size_t vertices = std::min(areaCells, std::max(cellsPerDraw, static_cast<size_t>(cells.columns) + 1)) * 6;
     for (sf::VertexArray* array : {&groundVertices, &shineVertices}) {
         array->resize(vertices);
         array->clear();
@@ -428,18 +441,26 @@ void TerrainCache::rebuild(const sf::Vector2f& centre)
     if (!ready())
         return;
     area = terrainAreaAround(centre, halfSize);
-    const TerrainContent content = buildTerrainVertices(area, groundVertices, shineVertices);
-    hasWater = content.hasWater;
-    hasAcid = content.hasAcid;
-    hasConveyors = content.hasConveyors;
     worn = grimeLoaded();
     prepareGroundStates();
     colourTexture->clear(sf::Color::Transparent);
-    colourTexture->draw(groundVertices, groundStates);
-    colourTexture->display();
     shineTexture->clear(sf::Color::Transparent);
-    shineTexture->draw(shineVertices);
+    const int columns = static_cast<int>(area.width / 16), rows = static_cast<int>(area.height / 16);
+    const int band = std::max(1, static_cast<int>(cellsPerDraw) / (columns + 1));
+    TerrainContent content;
+    for (int firstRow = 0; firstRow <= rows; firstRow += band) {
+        const TerrainContent part = buildTerrainVertices(area, groundVertices, shineVertices, firstRow, band);
+        content.hasWater = content.hasWater || part.hasWater;
+        content.hasAcid = content.hasAcid || part.hasAcid;
+        content.hasConveyors = content.hasConveyors || part.hasConveyors;
+        colourTexture->draw(groundVertices, groundStates);
+        shineTexture->draw(shineVertices);
+    }
+    colourTexture->display();
     shineTexture->display();
+    hasWater = content.hasWater;
+    hasAcid = content.hasAcid;
+    hasConveyors = content.hasConveyors;
     resetTerrainCells(cells, 2u * halfSize, true);
 }
 
@@ -524,17 +545,20 @@ void TerrainCache::drawCells(const sf::IntRect& need, size_t more)
     if (cells.pending == 0)
         return;
     pickTerrainCells(cells, need, more, pickedCells_);
-    groundVertices.clear();
-    shineVertices.clear();
-    for (const uint32_t cell : pickedCells_)
-        appendTerrainCell(area, static_cast<int>(cell % cells.columns), static_cast<int>(cell / cells.columns),
-                          groundVertices, shineVertices);
-    if (groundVertices.getVertexCount() == 0)
+    if (pickedCells_.empty())
         return;
     prepareGroundStates();
-    colourTexture->draw(groundVertices, groundStates);
+    for (size_t first = 0; first < pickedCells_.size(); first += cellsPerDraw) {
+        groundVertices.clear();
+        shineVertices.clear();
+        const size_t end = std::min(pickedCells_.size(), first + cellsPerDraw);
+        for (size_t i = first; i < end; ++i)
+            appendTerrainCell(area, static_cast<int>(pickedCells_[i] % cells.columns),
+                              static_cast<int>(pickedCells_[i] / cells.columns), groundVertices, shineVertices);
+        colourTexture->draw(groundVertices, groundStates);
+        shineTexture->draw(shineVertices);
+    }
     colourTexture->display();
-    shineTexture->draw(shineVertices);
     shineTexture->display();
 }
 

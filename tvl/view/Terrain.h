@@ -13,6 +13,7 @@
 #include "core/LazyObject.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tvl {
@@ -61,8 +62,10 @@ struct TerrainContent {
 // The cache's triangles for area (which starts on a tile boundary), placed relative to the
 // area's top-left corner: two textured triangles per ground tile (kinds 0, 2 and 4, never a
 // conveyor) in ground and the same two in shine, red = material shine x 255 (shine clamped to
-// 0..1). Reads mapTiles and the tile tables; no GL. Returns what the area holds.
-TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine);
+// 0..1). Reads mapTiles and the tile tables; no GL. Returns what the area holds. Only rows
+// firstRow .. firstRow + rowCount - 1 of the area when asked (what those rows hold).
+TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine,
+                                    int firstRow = 0, int rowCount = std::numeric_limits<int>::max());
 // What area holds, as buildTerrainVertices would report it, without the triangles.
 TerrainContent terrainContent(const sf::FloatRect& area);
 // Appends the triangles of the one tile at (column, row) of area, as buildTerrainVertices does.

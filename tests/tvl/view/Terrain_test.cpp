@@ -274,6 +274,31 @@ TEST_F(TerrainTest, CellsDrawnOneByOneMakeTheWholeBuild)
             }
         }
     EXPECT_EQ(at, ground.getVertexCount());
+
+    // Built in bands of rows (as a large area is drawn), the same triangles in the same order,
+    // and together what the area holds.
+    for (int band : {1, 2, 4, 5}) {
+        SCOPED_TRACE(band);
+        tvl::TerrainContent bands;
+        size_t next = 0;
+        sf::VertexArray bandGround, bandShine;
+        for (int first = 0; first <= 4; first += band) {
+            const tvl::TerrainContent part = tvl::buildTerrainVertices(area, bandGround, bandShine, first, band);
+            bands.hasWater = bands.hasWater || part.hasWater;
+            bands.hasAcid = bands.hasAcid || part.hasAcid;
+            bands.hasConveyors = bands.hasConveyors || part.hasConveyors;
+            for (size_t i = 0; i < bandGround.getVertexCount(); ++i, ++next) {
+                ASSERT_LT(next, ground.getVertexCount());
+                EXPECT_EQ(bandGround[i].position, ground[next].position);
+                EXPECT_EQ(bandGround[i].texCoords, ground[next].texCoords);
+                EXPECT_EQ(bandShine[i].color, shine[next].color);
+            }
+        }
+        EXPECT_EQ(next, ground.getVertexCount());
+        EXPECT_EQ(bands.hasWater, whole.hasWater);
+        EXPECT_EQ(bands.hasAcid, whole.hasAcid);
+        EXPECT_EQ(bands.hasConveyors, whole.hasConveyors);
+    }
 }
 
 TEST(TerrainCells, AMoveKeepsWhatStaysAndLeavesTheRestPending)
