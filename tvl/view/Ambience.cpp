@@ -167,11 +167,12 @@ void updatePlantPlacement(sf::Vector2f centre)
             plant.fadingOut = true;
         ambience.placement.plantsPlaced = false;
     }
-    const float radius = plantRadius(worldView.pixelSize, worldView.worldRenderScale);
-    const PlantGround ground{&ambience.ambienceMap, &ambience.ids, ambience.grassPlantTable.data(),
-                             program.loadedMap.mapNoiseSeed, ambience.ambienceLevels.forest};
-    if (!placePlants(ground, ambience.placement, centre, radius, spawnPlantSink, nullptr))
+    if (!plantingDue(ambience.placement, centre))
         return;
+    const float radius = plantRadius(worldView.pixelSize, worldView.worldRenderScale);
+    // Before the new ground is planted: a new plant lies up to 16 pixels beyond its grid point,
+    // so one beyond the radius would be marked and, at fade 0, erased at once, and its grid
+    // point is never planted again.
     for (auto it = plants.begin(); it != plants.end();) {
         if (!it->fadingOut && distance(it->position, centre) > radius)
             it->fadingOut = true;
@@ -180,6 +181,9 @@ void updatePlantPlacement(sf::Vector2f centre)
         else
             ++it;
     }
+    const PlantGround ground{&ambience.ambienceMap, &ambience.ids, ambience.grassPlantTable.data(),
+                             program.loadedMap.mapNoiseSeed, ambience.ambienceLevels.forest};
+    placePlants(ground, ambience.placement, centre, radius, spawnPlantSink, nullptr);
 }
 
 } // namespace
@@ -368,10 +372,15 @@ std::array<uint8_t, grassPlantTableSize> makeGrassPlantTable()
     return table;
 }
 
+bool plantingDue(const PlantPlacementState& state, sf::Vector2f centre)
+{
+    return !state.plantsPlaced || !(distance(centre, state.lastPlantCentre) < 32.0f);
+}
+
 bool placePlants(const PlantGround& ground, PlantPlacementState& state, sf::Vector2f centre,
                  float radius, PlantSink sink, void* context)
 {
-    if (state.plantsPlaced && distance(centre, state.lastPlantCentre) < 32.0f)
+    if (!plantingDue(state, centre))
         return false;
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !(radius >= 0) || radius > 1000.0f)
         return false;

@@ -105,6 +105,10 @@ struct PlantGround {
 // Receives each plant placePlants decides on.
 using PlantSink = void (*)(uint32_t definitionId, sf::Vector2f position, void* context);
 
+// Whether a placement at centre plants anything: always before the first, then once centre is
+// 32 pixels or more from lastPlantCentre.
+bool plantingDue(const PlantPlacementState& state, sf::Vector2f centre);
+
 // Plants the ground within radius of centre on a 16-pixel grid, except what the previous
 // placement circle (radius around lastPlantCentre) already covered; nothing at all while
 // plants are placed and centre is less than 32 pixels from lastPlantCentre (false then).

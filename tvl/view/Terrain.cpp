@@ -30,6 +30,10 @@ constexpr unsigned cacheMargin = 32;
 
 constexpr uint16_t emptyTile = 65535;
 
+// Tiles drawn into the cache by one draw: the vertex arrays stay this small however large the
+// area (a coarse cache at a small render scale holds half a million tiles).
+constexpr size_t cellsPerDraw = 16384;
+
 float floorTo16(float value) { return std::floor(value / 16.0f) * 16.0f; }
 
 void appendTile(sf::VertexArray& array, float x, float y, const sf::Color& colour, const sf::IntRect* rect)
@@ -79,6 +83,27 @@ sf::Vector2u terrainCacheRequest(sf::Vector2u pixelSize, float scale)
         return static_cast<unsigned>(std::ceil(static_cast<float>(pixels) * factor + 2 * cacheMargin)) / 2;
     };
     return sf::Vector2u(half(pixelSize.x), half(pixelSize.y));
+}
+
+float terrainTexelsPerPixel(sf::Vector2u halfSize, float scale, unsigned maxSize)
+{
+    float texels = 1;
+    while (texels > minTerrainTexelsPerPixel && texels / 2 >= clampRenderScale(scale))
+        texels /= 2;
+    for (; texels >= minTerrainTexelsPerPixel; texels /= 2) {
+        const sf::Vector2u size = terrainTextureSizeFor(halfSize, texels);
+        if (size.x > 0 && size.y > 0 && textureFits(size, maxSize))
+            return texels;
+    }
+    return 0;
+}
+
+sf::Vector2u terrainTextureSizeFor(sf::Vector2u halfSize, float texelsPerPixel)
+{
+    const auto texels = [&](unsigned pixels) {
+        return terrainTextureSize(static_cast<unsigned>(std::ceil(static_cast<double>(pixels) * texelsPerPixel)));
+    };
+    return {texels(halfSize.x), texels(halfSize.y)};
 }
 
 sf::FloatRect terrainAreaAround(const sf::Vector2f& centre, sf::Vector2u halfSize)
@@ -161,29 +186,36 @@ void appendCell(const AreaCell& cell, int column, int row, sf::VertexArray& grou
     appendTile(shine, x, y, sf::Color(red, 0, 0, 255), nullptr);
 }
 
-// Every cell of area, the column and row past its far edges included.
+// Every cell of area, the column and row past its far edges included; of rows firstRow ..
+// firstRow + rowCount - 1 only when asked.
 template <typename Visit>
-void forEachAreaCell(const sf::FloatRect& area, Visit visit)
+void forEachAreaCell(const sf::FloatRect& area, Visit visit, int firstRow = 0,
+                     int rowCount = std::numeric_limits<int>::max())
 {
     const int columns = static_cast<int>(area.width / 16), rows = static_cast<int>(area.height / 16);
-    for (int row = 0; row <= rows; ++row)
+    const int lastRow = rowCount > rows - firstRow ? rows : firstRow + rowCount - 1;
+    for (int row = std::max(firstRow, 0); row <= lastRow; ++row)
         for (int column = 0; column <= columns; ++column)
             visit(column, row, areaCell(area, column, row));
 }
 
 } // namespace
 
-TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine)
+TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine,
+                                    int firstRow, int rowCount)
 {
     TerrainContent content;
     ground.clear();
     shine.clear();
     ground.setPrimitiveType(sf::Triangles);
     shine.setPrimitiveType(sf::Triangles);
-    forEachAreaCell(area, [&](int column, int row, const AreaCell& cell) {
-        noteContent(content, cell);
-        appendCell(cell, column, row, ground, shine);
-    });
+    forEachAreaCell(
+        area,
+        [&](int column, int row, const AreaCell& cell) {
+            noteContent(content, cell);
+            appendCell(cell, column, row, ground, shine);
+        },
+        firstRow, rowCount);
     return content;
 }
 
@@ -331,45 +363,63 @@ bool grimeLoaded()
 
 } // namespace
 
-bool TerrainCache::resize(sf::Vector2u size)
+bool TerrainCache::resize(sf::Vector2u size, float texels)
 {
-    const unsigned px = terrainTextureSize(size.x), py = terrainTextureSize(size.y);
-    const unsigned limit = sf::Texture::getMaximumSize();
-    if (px == 0 || py == 0 || px > limit || py > limit) {
+    const sf::Vector2u textureSize = terrainTextureSizeFor(size, texels);
+    const unsigned px = textureSize.x, py = textureSize.y;
+    if (!(texels >= minTerrainTexelsPerPixel && texels <= 1) || px == 0 || py == 0 ||
+        !textureFits(textureSize, sf::Texture::getMaximumSize())) {
         kv::printWarning(kv::formatString("TerrainCache: refusing a %ux%u terrain cache", px, py));
         return false;
     }
-    if (ready() && colourTexture->getSize() == sf::Vector2u(px, py)) {
-        rebuildPending = true;
-        return true;
+    if (!ready() || colourTexture->getSize() != textureSize) {
+        texturesOk = true;
+        for (kv::LazyObject<sf::RenderTexture>& texture : textures_) {
+            texturesOk = texture->create(px, py, sf::ContextSettings()) && texturesOk;
+            texture->setSmooth(true);
+            texture->clear(sf::Color::Transparent);
+            texture->display();
+        }
+        colourTexture = &*textures_[0];
+        shineTexture = &*textures_[1];
+        spareTexture = &*textures_[2];
+        if (!ready()) {
+            kv::printError(kv::formatString("TerrainCache: cannot create the %ux%u terrain textures", px, py));
+            return false;
+        }
+        copyImageSubData(); // its first look-up reads the driver's extension list
     }
-    texturesOk = true;
-    for (kv::LazyObject<sf::RenderTexture>& texture : textures_) {
-        texturesOk = texture->create(px, py, sf::ContextSettings()) && texturesOk;
-        texture->setSmooth(true);
-        texture->clear(sf::Color::Transparent);
-        texture->display();
-    }
-    colourTexture = &*textures_[0];
-    shineTexture = &*textures_[1];
-    spareTexture = &*textures_[2];
-    halfSize = sf::Vector2u(px / 2, py / 2);
-    if (!ready()) {
-        kv::printError(kv::formatString("TerrainCache: cannot create the %ux%u terrain textures", px, py));
-        return false;
-    }
-    copyImageSubData(); // its first look-up reads the driver's extension list
-    resetTerrainCells(cells, sf::Vector2u(px, py), false);
+    texelsPerPixel = texels;
+    // Whole world pixels: texels is a power of two no finer than 1.
+    halfSize = sf::Vector2u(static_cast<unsigned>(px / (2 * texels)), static_cast<unsigned>(py / (2 * texels)));
+    const sf::View areaView(sf::FloatRect(0, 0, 2.0f * halfSize.x, 2.0f * halfSize.y));
+    for (kv::LazyObject<sf::RenderTexture>& texture : textures_)
+        texture->setView(areaView);
+    resetTerrainCells(cells, 2u * halfSize, false);
     spareCells_.reserve(cells.drawn.size());
     pickedCells_.reserve(cells.drawn.size());
-    // Grown here, at the game's start, rather than in its first frame.
-    const size_t vertices = static_cast<size_t>(px / 16 + 1) * (py / 16 + 1) * 6;
+    // Grown here, at the game's start, rather than in its first frame: a draw's cells, or a band
+    // of whole rows.
+    const size_t areaCells = static_cast<size_t>(cells.columns + 1) * (cells.rows + 1);
+    const size_t vertices = std::min(areaCells, std::max(cellsPerDraw, static_cast<size_t>(cells.columns) + 1)) * 6;
     for (sf::VertexArray* array : {&groundVertices, &shineVertices}) {
         array->resize(vertices);
         array->clear();
     }
     rebuildPending = true;
     return true;
+}
+
+bool TerrainCache::resizeFor(sf::Vector2u pixelSize, float scale)
+{
+    const sf::Vector2u request = terrainCacheRequest(pixelSize, scale);
+    const float texels = terrainTexelsPerPixel(request, scale, sf::Texture::getMaximumSize());
+    if (texels == 0) {
+        kv::printWarning(kv::formatString("TerrainCache: no terrain cache fits a %ux%u view at %s", pixelSize.x,
+                                          pixelSize.y, kv::floatToString(scale).c_str()));
+        return false;
+    }
+    return resize(request, texels);
 }
 
 void TerrainCache::prepareGroundStates()
@@ -391,19 +441,27 @@ void TerrainCache::rebuild(const sf::Vector2f& centre)
     if (!ready())
         return;
     area = terrainAreaAround(centre, halfSize);
-    const TerrainContent content = buildTerrainVertices(area, groundVertices, shineVertices);
-    hasWater = content.hasWater;
-    hasAcid = content.hasAcid;
-    hasConveyors = content.hasConveyors;
     worn = grimeLoaded();
     prepareGroundStates();
     colourTexture->clear(sf::Color::Transparent);
-    colourTexture->draw(groundVertices, groundStates);
-    colourTexture->display();
     shineTexture->clear(sf::Color::Transparent);
-    shineTexture->draw(shineVertices);
+    const int columns = static_cast<int>(area.width / 16), rows = static_cast<int>(area.height / 16);
+    const int band = std::max(1, static_cast<int>(cellsPerDraw) / (columns + 1));
+    TerrainContent content;
+    for (int firstRow = 0; firstRow <= rows; firstRow += band) {
+        const TerrainContent part = buildTerrainVertices(area, groundVertices, shineVertices, firstRow, band);
+        content.hasWater = content.hasWater || part.hasWater;
+        content.hasAcid = content.hasAcid || part.hasAcid;
+        content.hasConveyors = content.hasConveyors || part.hasConveyors;
+        colourTexture->draw(groundVertices, groundStates);
+        shineTexture->draw(shineVertices);
+    }
+    colourTexture->display();
     shineTexture->display();
-    resetTerrainCells(cells, colourTexture->getSize(), true);
+    hasWater = content.hasWater;
+    hasAcid = content.hasAcid;
+    hasConveyors = content.hasConveyors;
+    resetTerrainCells(cells, 2u * halfSize, true);
 }
 
 namespace {
@@ -420,13 +478,14 @@ kv::CachedShader* groundProgram(const TerrainCache& cache)
     return terrain.loaded ? terrain.shader : nullptr;
 }
 
-// The Terrain (or TerrainWorn) program's uniforms for a target whose (0, 0) shows world pixel
-// origin, at scale target pixels per world pixel.
-void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf::Vector2f& scroll, float scale,
+// The Terrain (or TerrainWorn) program's uniforms for the view at scroll: its scale is the cache's
+// texels per world pixel, which turns a cache texel into its world pixel.
+void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf::Vector2f& scroll,
                         const sf::Vector2f& screenSize)
 {
     namespace U = kv::shaderUniforms::Terrain;
     const sf::Vector2u size = cache.colourTexture->getSize();
+    const float scale = cache.texelsPerPixel;
     shaderParams::setCurrentTexture(program, U::texture);
     shaderParams::set(program, U::shineMap, cache.shineTexture->getTexture());
     shaderParams::set(program, U::textureSize, sf::Vector2f(static_cast<float>(size.x), static_cast<float>(size.y)));
@@ -461,6 +520,9 @@ void TerrainCache::move(const sf::Vector2f& centre)
     const sf::Vector2i shift(static_cast<int>(moved.left - area.left), static_cast<int>(moved.top - area.top));
     if (shift == sf::Vector2i(0, 0))
         return;
+    // Whole texels: a tile is 16 x texelsPerPixel of them, and the shift whole tiles.
+    const sf::Vector2i texelShift(static_cast<int>(static_cast<float>(shift.x) * texelsPerPixel),
+                                  static_cast<int>(static_cast<float>(shift.y) * texelsPerPixel));
     const CopyImageSubData copy = copyImageSubData();
     if (!copy) {
         rebuild(centre);
@@ -472,7 +534,7 @@ void TerrainCache::move(const sf::Vector2f& centre)
     hasAcid = content.hasAcid;
     hasConveyors = content.hasConveyors;
     for (sf::RenderTexture** texture : {&colourTexture, &shineTexture}) {
-        copyShifted(copy, **texture, *spareTexture, shift);
+        copyShifted(copy, **texture, *spareTexture, texelShift);
         std::swap(*texture, spareTexture);
     }
     moveTerrainCells(cells, spareCells_, shift / 16);
@@ -483,17 +545,20 @@ void TerrainCache::drawCells(const sf::IntRect& need, size_t more)
     if (cells.pending == 0)
         return;
     pickTerrainCells(cells, need, more, pickedCells_);
-    groundVertices.clear();
-    shineVertices.clear();
-    for (const uint32_t cell : pickedCells_)
-        appendTerrainCell(area, static_cast<int>(cell % cells.columns), static_cast<int>(cell / cells.columns),
-                          groundVertices, shineVertices);
-    if (groundVertices.getVertexCount() == 0)
+    if (pickedCells_.empty())
         return;
     prepareGroundStates();
-    colourTexture->draw(groundVertices, groundStates);
+    for (size_t first = 0; first < pickedCells_.size(); first += cellsPerDraw) {
+        groundVertices.clear();
+        shineVertices.clear();
+        const size_t end = std::min(pickedCells_.size(), first + cellsPerDraw);
+        for (size_t i = first; i < end; ++i)
+            appendTerrainCell(area, static_cast<int>(pickedCells_[i] % cells.columns),
+                              static_cast<int>(pickedCells_[i] / cells.columns), groundVertices, shineVertices);
+        colourTexture->draw(groundVertices, groundStates);
+        shineTexture->draw(shineVertices);
+    }
     colourTexture->display();
-    shineTexture->draw(shineVertices);
     shineTexture->display();
 }
 
@@ -532,12 +597,14 @@ void TerrainCache::draw(const sf::Vector2f& scroll, const sf::Vector2f& position
 
     terrainStates = sf::RenderStates::Default;
     terrainStates.texture = &colourTexture->getTexture();
+    const float texels = texelsPerPixel;
     if (kv::CachedShader* shader = groundProgram(*this)) {
         terrainStates.shader = shader;
-        setTerrainUniforms(*shader, *this, scroll, worldRenderScale, viewSize);
+        setTerrainUniforms(*shader, *this, scroll, viewSize);
     }
     sf::Vertex quad[6];
-    quadTriangles(quad, position, viewSize, sf::FloatRect(scroll - sf::Vector2f(area.left, area.top), world));
+    quadTriangles(quad, position, viewSize,
+                  sf::FloatRect((scroll - sf::Vector2f(area.left, area.top)) * texels, world * texels));
     kv::getRenderLayer(kv::layerDisplay)->drawVertices(quad, 6, sf::Triangles, terrainStates);
 }
 
@@ -551,15 +618,17 @@ struct ConveyorBatch {
 
 float conveyorOffset = 0.0f;
 
-// The scratch pixels the view shows (offset .. offset + world), widened to whole pixels plus one
-// for smoothing, within the scratch.
-sf::FloatRect shownPart(const sf::Vector2f& offset, const sf::Vector2f& world, sf::Vector2u scratchSize)
+// The part of the scratch (extent world pixels, texels a world pixel) the view shows (offset ..
+// offset + world), widened to whole texels plus one for smoothing, within the scratch; in world
+// pixels.
+sf::FloatRect shownPart(const sf::Vector2f& offset, const sf::Vector2f& world, const sf::Vector2f& extent, float texels)
 {
-    const float w = static_cast<float>(scratchSize.x), h = static_cast<float>(scratchSize.y);
-    const float left = std::clamp(std::floor(offset.x) - 1, 0.0f, w), top = std::clamp(std::floor(offset.y) - 1, 0.0f, h);
-    const float right = std::clamp(std::ceil(offset.x + world.x) + 1, left, w);
-    const float bottom = std::clamp(std::ceil(offset.y + world.y) + 1, top, h);
-    return sf::FloatRect(left, top, right - left, bottom - top);
+    const float w = extent.x * texels, h = extent.y * texels;
+    const float left = std::clamp(std::floor(offset.x * texels) - 1, 0.0f, w);
+    const float top = std::clamp(std::floor(offset.y * texels) - 1, 0.0f, h);
+    const float right = std::clamp(std::ceil((offset.x + world.x) * texels) + 1, left, w);
+    const float bottom = std::clamp(std::ceil((offset.y + world.y) * texels) + 1, top, h);
+    return sf::FloatRect(left / texels, top / texels, (right - left) / texels, (bottom - top) / texels);
 }
 
 // Points every draw (any layer id) at target, or back at the world texture.
@@ -578,7 +647,7 @@ void drawTerrain()
     TerrainCache& cache = view.terrain;
     if (view.resizePending) {
         // A new render scale shows a different amount of world.
-        cache.resize(terrainCacheRequest(view.pixelSize, view.worldRenderScale));
+        cache.resizeFor(view.pixelSize, view.worldRenderScale);
         view.resizePending = false;
     }
     if (!cache.ready() || !view.texture.isBuilt())
@@ -596,6 +665,10 @@ void drawTerrain()
         terrainScratch->setSmooth(true);
     }
     sf::RenderTexture& scratch = *terrainScratch;
+    // In world pixels from the area's origin, as the cache.
+    const float texels = cache.texelsPerPixel;
+    const sf::Vector2f extent(2.0f * static_cast<float>(cache.halfSize.x), 2.0f * static_cast<float>(cache.halfSize.y));
+    scratch.setView(sf::View(sf::FloatRect(0, 0, extent.x, extent.y)));
     view.acidQuads.resize(0);
     waterQuads.resize(0);
     for (ConveyorBatch& batch : conveyorBatches)
@@ -608,7 +681,7 @@ void drawTerrain()
     const sf::Vector2f origin(cache.area.left, cache.area.top);
     const sf::Vector2f screenOffset = view.scroll - origin;
     // Only this part of the scratch is shown; the full-size passes are limited to it.
-    const sf::FloatRect shown = shownPart(screenOffset, viewSize / scale, cacheSize);
+    const sf::FloatRect shown = shownPart(screenOffset, viewSize / scale, extent, texels);
     conveyorOffset = advanceConveyorOffset(conveyorOffset, kv::frameTime);
     // Nothing outside the shown part is read, so only it is blacked out: the whole scratch is
     // several times the view, and a clear would write every pixel of it.
@@ -708,10 +781,11 @@ void drawTerrain()
     scratchStates.texture = &cache.colourTexture->getTexture();
     if (kv::CachedShader* shader = groundProgram(cache)) {
         scratchStates.shader = shader;
-        setTerrainUniforms(*shader, cache, view.scroll, 1.0f, viewSize);
+        setTerrainUniforms(*shader, cache, view.scroll, viewSize);
     }
     sf::Vertex quad[6];
-    quadTriangles(quad, sf::Vector2f(shown.left, shown.top), sf::Vector2f(shown.width, shown.height), shown);
+    quadTriangles(quad, sf::Vector2f(shown.left, shown.top), sf::Vector2f(shown.width, shown.height),
+                  sf::FloatRect(shown.left * texels, shown.top * texels, shown.width * texels, shown.height * texels));
     scratch.draw(quad, 6, sf::Triangles, scratchStates);
 
     if (program.gameSettings.plants) {
@@ -726,7 +800,7 @@ void drawTerrain()
     // needs no blending; unblended, a software rasteriser also drops the target's clear beneath.
     sf::RenderStates composite(sf::BlendNone);
     composite.texture = &scratch.getTexture();
-    quadTriangles(quad, sf::Vector2f(0, 0), viewSize, sf::FloatRect(screenOffset, viewSize / scale));
+    quadTriangles(quad, sf::Vector2f(0, 0), viewSize, sf::FloatRect(screenOffset * texels, viewSize * (texels / scale)));
     kv::getRenderLayer(kv::layerDisplay)->drawVertices(quad, 6, sf::Triangles, composite);
 }
 

@@ -13,6 +13,7 @@
 #include "core/LazyObject.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tvl {
@@ -25,6 +26,18 @@ unsigned terrainTextureSize(unsigned size);
 // scale: half the visible world, never less than half the pixel size (scales below 1 show
 // more world than there are pixels).
 sf::Vector2u terrainCacheRequest(sf::Vector2u pixelSize, float scale);
+
+// The coarsest the cache holds the ground: one texel for 16 x 16 world pixels, so that a tile is
+// still a whole number of texels.
+constexpr float minTerrainTexelsPerPixel = 1.0f / 16;
+// The cache's texels per world pixel for a request of halfSize (world pixels) at render scale
+// scale: the first power of two at or above the scale (1 at most), since a finer cache is only
+// sampled past its texels, then halved while the cache texture would not fit (textureFits,
+// WorldView.h); 0 when not even minTerrainTexelsPerPixel fits.
+float terrainTexelsPerPixel(sf::Vector2u halfSize, float scale, unsigned maxSize);
+// The cache texture for a request of halfSize (world pixels) at that many texels per world pixel:
+// terrainTextureSize of the request in texels, per axis.
+sf::Vector2u terrainTextureSizeFor(sf::Vector2u halfSize, float texelsPerPixel);
 
 // The cached area around centre: (centre - halfSize) rounded down to a multiple of 16 on
 // each axis, 2 x halfSize large.
@@ -49,8 +62,10 @@ struct TerrainContent {
 // The cache's triangles for area (which starts on a tile boundary), placed relative to the
 // area's top-left corner: two textured triangles per ground tile (kinds 0, 2 and 4, never a
 // conveyor) in ground and the same two in shine, red = material shine x 255 (shine clamped to
-// 0..1). Reads mapTiles and the tile tables; no GL. Returns what the area holds.
-TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine);
+// 0..1). Reads mapTiles and the tile tables; no GL. Returns what the area holds. Only rows
+// firstRow .. firstRow + rowCount - 1 of the area when asked (what those rows hold).
+TerrainContent buildTerrainVertices(const sf::FloatRect& area, sf::VertexArray& ground, sf::VertexArray& shine,
+                                    int firstRow = 0, int rowCount = std::numeric_limits<int>::max());
 // What area holds, as buildTerrainVertices would report it, without the triangles.
 TerrainContent terrainContent(const sf::FloatRect& area);
 // Appends the triangles of the one tile at (column, row) of area, as buildTerrainVertices does.
@@ -84,9 +99,13 @@ sf::Vector2f conveyorTextureStart(uint32_t special, float offset);
 // pixel modulo the acid texture's size ((0, 0) for an empty texture).
 sf::Vector2f acidTextureStart(int column, int row, sf::Vector2u acidSize);
 
+// The cache textures hold the area at texelsPerPixel texels per world pixel; their views (and the
+// scratch's) are in world pixels from the area's origin, so that everything is drawn into them
+// in world pixels.
 class TerrainCache {
 public:
-    sf::Vector2u halfSize{0, 0};
+    sf::Vector2u halfSize{0, 0}; // half the area, world pixels
+    float texelsPerPixel = 1;    // 1, or a power of two below it down to minTerrainTexelsPerPixel
     sf::FloatRect area;
     // The colours, the shine and a spare of the same size, created by the first resize (never
     // before the window exists): a move copies what stays cached into the spare, which then
@@ -106,10 +125,13 @@ public:
     bool hasConveyors = false;
     bool rebuildPending = false;
 
-    // Sizes the textures to terrainTextureSize(size) per axis (smooth, cleared) and asks for
-    // a rebuild. False, and nothing changed, for a zero size or a size above the GL limit;
-    // false too when a texture could not be created.
-    bool resize(sf::Vector2u size);
+    // Sizes the textures to terrainTextureSizeFor(size, texelsPerPixel) (smooth, cleared) and
+    // asks for a rebuild. False, and nothing changed, for a zero size or textures that do not fit
+    // (textureFits); false too when a texture could not be created.
+    bool resize(sf::Vector2u size, float texelsPerPixel = 1);
+    // Sized for a world texture of pixelSize at render scale scale: terrainCacheRequest at
+    // terrainTexelsPerPixel. False when no cache fits.
+    bool resizeFor(sf::Vector2u pixelSize, float scale);
     // Re-renders all the tiles around centre (world pixels) at once. Nothing until the
     // textures exist.
     void rebuild(const sf::Vector2f& centre);

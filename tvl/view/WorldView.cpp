@@ -33,6 +33,20 @@ float clampRenderScale(float scale)
     return std::min(scale, maxRenderScale);
 }
 
+bool textureFits(sf::Vector2u size, unsigned maxSize)
+{
+    return size.x <= maxSize && size.y <= maxSize && uint64_t(size.x) * size.y * 4 <= worldTextureBudget;
+}
+
+sf::Vector2u fittedTextureSize(sf::Vector2u size, unsigned maxSize)
+{
+    if (textureFits(size, maxSize))
+        return size;
+    const double x = size.x, y = size.y;
+    const double f = std::min({double(maxSize) / x, double(maxSize) / y, std::sqrt(double(worldTextureBudget / 4) / (x * y))});
+    return {std::max(1u, static_cast<unsigned>(x * f)), std::max(1u, static_cast<unsigned>(y * f))};
+}
+
 sf::FloatRect visibleWorldRect(const sf::Vector2f& scroll, sf::Vector2u pixelSize, float scale)
 {
     return sf::FloatRect(scroll.x, scroll.y, std::floor(static_cast<float>(pixelSize.x) / scale),
@@ -104,6 +118,12 @@ void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenR
         kv::printWarning("setWorldViewSize: refusing a world view of zero size");
         return;
     }
+    const sf::Vector2u fitted = fittedTextureSize(pixelSize, sf::Texture::getMaximumSize());
+    if (fitted != pixelSize) {
+        kv::printWarning(kv::formatString("setWorldViewSize: the %ux%u world is drawn at %ux%u", pixelSize.x,
+                                          pixelSize.y, fitted.x, fitted.y));
+        pixelSize = fitted;
+    }
     if (view.pixelSize != pixelSize || !view.textureRef) {
         if (!view.texture->create(pixelSize.x, pixelSize.y, sf::ContextSettings())) {
             kv::printError(kv::formatString("setWorldViewSize: cannot create a %ux%u world texture", pixelSize.x,
@@ -130,7 +150,7 @@ void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenR
     view.worldRenderScale = clamped;
 
     view.acidQuads = kv::VertexArray(sf::Quads);
-    view.terrain.resize(terrainCacheRequest(pixelSize, view.worldRenderScale));
+    view.terrain.resizeFor(pixelSize, view.worldRenderScale);
 
     view.waterStates = sf::RenderStates(sf::BlendAlpha);
     view.waterStates.texture = &*gameTextures.waterTexture;

@@ -19,6 +19,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace tvl {
@@ -53,6 +54,14 @@ struct WorldView {
 extern WorldView worldView;
 
 // --- Plain view maths (no GL) ---
+
+// The most one texture of the world may take, at four bytes a texel.
+constexpr uint64_t worldTextureBudget = uint64_t(64) << 20;
+// Whether a texture of size fits: no side above maxSize (the GL's largest,
+// sf::Texture::getMaximumSize) and within worldTextureBudget.
+bool textureFits(sf::Vector2u size, unsigned maxSize);
+// size where it fits, else the largest size of its proportions that does (at least 1 x 1).
+sf::Vector2u fittedTextureSize(sf::Vector2u size, unsigned maxSize);
 
 // scale clamped to minRenderScale .. maxRenderScale (a NaN gives minRenderScale).
 float clampRenderScale(float scale);
@@ -92,8 +101,9 @@ sf::Vector2u fogSampleSize(sf::Vector2u pixelSize);
 // --- The world view ---
 
 // Sizes the world texture (pixelSize, shown over screenRect) and the terrain cache, resets the
-// scroll, and stores the render scale (clamped; resizePending when it changed). A zero size is
-// refused with a warning and changes nothing. Needs the window.
+// scroll, and stores the render scale (clamped; resizePending when it changed). A pixelSize that
+// does not fit (textureFits) is drawn at fittedTextureSize and stretched, showing less of the
+// world. A zero size is refused with a warning and changes nothing. Needs the window.
 void setWorldViewSize(float scale, sf::Vector2u pixelSize, sf::FloatRect screenRect);
 
 // Whether rect (world pixels) overlaps the visible world with a non-empty intersection.

@@ -10,7 +10,7 @@ uniform sampler2D shineMap;  // red = shine 0..1, laid out like texture
 uniform vec2 textureSize;    // the cache, pixels
 uniform vec2 mapScroll;      // scroll x screenScale
 uniform vec2 screenSize;     // the view, pixels
-uniform vec2 screenScale;    // target pixels per world pixel
+uniform vec2 screenScale;    // cache pixels per world pixel
 uniform int shineEnabled;
 uniform float time;
 uniform vec2 screenOffset;   // scroll - the cache's world origin
@@ -19,7 +19,7 @@ uniform vec2 worldSize;      // the map, world pixels
 uniform int grimeEnabled;
 #endif
 
-varying vec2 texelPos; // cache pixels (world pixels from the cache's origin)
+varying vec2 texelPos; // cache pixels from the cache's origin
 
 void main()
 {
@@ -30,7 +30,7 @@ void main()
         discard;
     vec2 scroll = mapScroll / screenScale;
     vec2 cachePixel = clamp(texelPos, vec2(0.0), textureSize);
-    vec2 world = scroll - screenOffset + cachePixel;
+    vec2 world = scroll - screenOffset + cachePixel / screenScale;
     vec3 colour = ground.rgb;
 
 #ifndef GROUND_WORN

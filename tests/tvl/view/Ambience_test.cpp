@@ -1,19 +1,25 @@
 // The ambience's decisions over small fake maps, and the plants of a real map file.
 #include "view/Ambience.h"
 
+#include "support/SimFixture.h"
+
+#include "assets/Particles.h"
 #include "core/Hash.h"
 #include "platform/FileSystem.h"
 #include "sim/GameSettings.h"
 #include "sim/Map.h"
 #include "sim/MapFile.h"
 #include "sim/ProgramState.h"
+#include "sim/TileTable.h"
 #include "view/Effects.h"
 #include "view/WorldView.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -432,6 +438,108 @@ TEST(AmbienceGame, TheAmbientSettingOffLeavesTheLevelsAtMinusOne)
     program.loadedMap.mapWidth = program.loadedMap.mapHeight = 0;
     program.gameSettings = savedSettings;
     worldView.pixelSize = savedPixels;
+}
+
+// An all-grass map of 400 x 400 tiles whose grass, flowers and stones are all known, seen
+// through an 800 x 600 view at scale 1 (plants within 600 pixels of the view's centre).
+class PlantsAroundTheView : public gametest::FreshSim {
+protected:
+    void SetUp() override
+    {
+        FreshSim::SetUp();
+        gametest::useMap(400, 400);
+        program.loadedMap.mapTiles.assign(400 * 400, 0);
+        program.loadedMap.mapNoiseSeed = 4242;
+        program.gameSettings.wildlife = false;
+        kv::HashedName::set(tileTable.tileMaterials[0].name, "Grass");
+        const PlantIds ids = plantIds();
+        for (const auto& family : {std::vector<uint32_t>(std::begin(ids.grass), std::end(ids.grass)),
+                                   std::vector<uint32_t>(std::begin(ids.flower), std::end(ids.flower)),
+                                   std::vector<uint32_t>(std::begin(ids.stone), std::end(ids.stone))})
+            for (uint32_t id : family) {
+                PlantDefinition plant;
+                plant.id.hash = id;
+                plant.frames = {{sf::IntRect(0, 0, 8, 12), 0.0f}};
+                particleDefinitions.plantDefinitionIndex[id] = int(particleDefinitions.plantDefinitions.size());
+                particleDefinitions.plantDefinitions.push_back(plant);
+            }
+        saved = worldView.scroll;
+        savedPixels = worldView.pixelSize;
+        savedScale = worldView.worldRenderScale;
+        worldView.pixelSize = {800, 600};
+        worldView.worldRenderScale = 1.0f;
+        clearEffects();
+        initAmbience();
+    }
+    void TearDown() override
+    {
+        clearEffects();
+        clearParticleDefinitions();
+        loadTileMaterials("");
+        program.loadedMap.mapTiles.clear();
+        worldView.scroll = saved;
+        worldView.pixelSize = savedPixels;
+        worldView.worldRenderScale = savedScale;
+        FreshSim::TearDown();
+    }
+
+    // One tick of the game with the view at scroll.
+    static void tickAt(sf::Vector2f scroll)
+    {
+        worldView.scroll = scroll;
+        updateAmbience();
+        updatePlants(1.0f / 30.0f);
+    }
+
+    // The plants whose centre the view shows, in a fixed order.
+    static std::vector<std::tuple<uint32_t, float, float>> plantsInView()
+    {
+        const sf::FloatRect view = visibleWorldRect(worldView.scroll, worldView.pixelSize, worldView.worldRenderScale);
+        std::vector<std::tuple<uint32_t, float, float>> shown;
+        for (const PlantParticle& p : effects.plantParticles)
+            if (view.contains(p.position))
+                shown.emplace_back(p.id, p.position.x, p.position.y);
+        std::sort(shown.begin(), shown.end());
+        return shown;
+    }
+
+    sf::Vector2f saved;
+    sf::Vector2u savedPixels;
+    float savedScale = 1;
+};
+
+TEST_F(PlantsAroundTheView, AViewMovedAnyWayShowsWhatAFreshPlacementThereShows)
+{
+    const struct {
+        const char* name;
+        float dx, dy;
+    } directions[] = {{"right", 1, 0},      {"left", -1, 0},    {"down", 0, 1},       {"up", 0, -1},
+                      {"down right", 1, 1}, {"down left", -1, 1}, {"up right", 1, -1}, {"up left", -1, -1}};
+    const sf::Vector2f start(2800, 2900);
+    for (const auto& d : directions) {
+        SCOPED_TRACE(d.name);
+        clearEffects();
+        effects.ambience.placement = PlantPlacementState{};
+        sf::Vector2f scroll = start;
+        tickAt(scroll);
+        // 40 steps of 32 pixels: well past the placement radius, each step plants a new ring.
+        for (int step = 0; step < 40; ++step) {
+            scroll += sf::Vector2f(32 * d.dx, 32 * d.dy);
+            tickAt(scroll);
+        }
+        const auto moved = plantsInView();
+
+        clearEffects();
+        effects.ambience.placement = PlantPlacementState{};
+        tickAt(scroll);
+        const auto fresh = plantsInView();
+        ASSERT_GT(fresh.size(), 500u);
+        std::vector<std::tuple<uint32_t, float, float>> missing, extra;
+        std::set_difference(fresh.begin(), fresh.end(), moved.begin(), moved.end(), std::back_inserter(missing));
+        std::set_difference(moved.begin(), moved.end(), fresh.begin(), fresh.end(), std::back_inserter(extra));
+        EXPECT_EQ(missing.size(), 0u) << "of " << fresh.size();
+        EXPECT_EQ(extra.size(), 0u);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "sim/Map.h"
 #include "sim/ProgramState.h"
 #include "view/Terrain.h"
+#include "view/WorldView.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,41 @@ TEST(TerrainCacheSize, RequestCoversTheVisibleWorldWithAMargin)
     EXPECT_GE(tvl::terrainTextureSize(half.y), 1440u + 64u);
     // A window exactly a power of two wide still leaves room around the view.
     EXPECT_GT(tvl::terrainTextureSize(tvl::terrainCacheRequest({1024, 768}, 1.0f).x), 1024u);
+}
+
+TEST(TerrainCacheSize, CoarserBelowScaleOneAndWhereTheTextureWouldNotFit)
+{
+    const struct {
+        sf::Vector2u pixels;
+        float scale;
+        unsigned maxSize;
+        float texels;
+    } cases[] = {
+        {{1280, 720}, 1.5f, 16384, 1.0f},       // the default: one texel a world pixel
+        {{1280, 720}, 0.75f, 16384, 1.0f},
+        {{1280, 720}, 0.5f, 16384, 0.5f},       // no finer than the world texture shows
+        {{1280, 720}, 0.3f, 16384, 0.5f},
+        {{1280, 720}, 0.1f, 16384, 0.125f},
+        {{1280, 720}, 0.01f, 16384, 0.125f},    // taken as 0.1, as the world view does
+        {{3840, 2160}, 0.75f, 16384, 0.5f},     // 8192 x 4096 at 1 is over the budget
+        {{1280, 720}, 1.5f, 1024, 0.5f},        // a small GL limit
+        {{1280, 720}, 0.1f, 64, 0.0f},          // nothing fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels.x << "x" << c.pixels.y << " at " << c.scale << " within "
+                                        << c.maxSize);
+        const sf::Vector2u request = tvl::terrainCacheRequest(c.pixels, c.scale);
+        const float texels = tvl::terrainTexelsPerPixel(request, c.scale, c.maxSize);
+        EXPECT_EQ(texels, c.texels);
+        if (texels == 0)
+            continue;
+        const sf::Vector2u size = tvl::terrainTextureSizeFor(request, texels);
+        EXPECT_LE(size.x, c.maxSize);
+        EXPECT_LE(uint64_t(size.x) * size.y * 4, tvl::worldTextureBudget);
+        // Still the whole request, in fewer texels.
+        EXPECT_GE(size.x / texels, 2.0f * request.x);
+        EXPECT_GE(size.y / texels, 2.0f * request.y);
+    }
 }
 
 TEST(TerrainCacheRebuild, OnlyWhenTheViewLeavesTheArea)
@@ -238,6 +274,31 @@ TEST_F(TerrainTest, CellsDrawnOneByOneMakeTheWholeBuild)
             }
         }
     EXPECT_EQ(at, ground.getVertexCount());
+
+    // Built in bands of rows (as a large area is drawn), the same triangles in the same order,
+    // and together what the area holds.
+    for (int band : {1, 2, 4, 5}) {
+        SCOPED_TRACE(band);
+        tvl::TerrainContent bands;
+        size_t next = 0;
+        sf::VertexArray bandGround, bandShine;
+        for (int first = 0; first <= 4; first += band) {
+            const tvl::TerrainContent part = tvl::buildTerrainVertices(area, bandGround, bandShine, first, band);
+            bands.hasWater = bands.hasWater || part.hasWater;
+            bands.hasAcid = bands.hasAcid || part.hasAcid;
+            bands.hasConveyors = bands.hasConveyors || part.hasConveyors;
+            for (size_t i = 0; i < bandGround.getVertexCount(); ++i, ++next) {
+                ASSERT_LT(next, ground.getVertexCount());
+                EXPECT_EQ(bandGround[i].position, ground[next].position);
+                EXPECT_EQ(bandGround[i].texCoords, ground[next].texCoords);
+                EXPECT_EQ(bandShine[i].color, shine[next].color);
+            }
+        }
+        EXPECT_EQ(next, ground.getVertexCount());
+        EXPECT_EQ(bands.hasWater, whole.hasWater);
+        EXPECT_EQ(bands.hasAcid, whole.hasAcid);
+        EXPECT_EQ(bands.hasConveyors, whole.hasConveyors);
+    }
 }
 
 TEST(TerrainCells, AMoveKeepsWhatStaysAndLeavesTheRestPending)

@@ -330,10 +330,9 @@ TEST_F(WorldViewDisplay, ViewSizeAndRenderScale)
     view.resizePending = false;
     tvl::setWorldViewSize(0.1f, {640, 360}, sf::FloatRect(0, 0, 640, 360));
     EXPECT_FALSE(view.resizePending);
-    // At 0.1 the cache holds the 6400 x 3600 visible world, when the GL limit allows it.
-    if (sf::Texture::getMaximumSize() >= 8192) {
-        EXPECT_GE(view.terrain.colourTexture->getSize().x, 6400u);
-    }
+    // At 0.1 the cache holds the 6400 x 3600 visible world.
+    EXPECT_GE(view.terrain.halfSize.x * 2, 6400u);
+    EXPECT_GE(view.terrain.halfSize.y * 2, 3600u);
 
     ::testing::internal::CaptureStderr();
     tvl::setWorldViewSize(1.0f, {0, 360}, sf::FloatRect(0, 0, 640, 360));
@@ -341,6 +340,41 @@ TEST_F(WorldViewDisplay, ViewSizeAndRenderScale)
     EXPECT_NE(log.find("zero size"), std::string::npos) << log;
     EXPECT_EQ(view.pixelSize, sf::Vector2u(640, 360));
     EXPECT_EQ(view.worldRenderScale, 0.1f);
+}
+
+TEST_F(WorldViewDisplay, AtEveryScaleTheTerrainFitsAndTheGroundIsDrawn)
+{
+    // From the smallest scale the settings take: the cache's textures within the GL's largest
+    // texture and the budget, covering the visible world, and the ground drawn from them.
+    const unsigned maxSize = sf::Texture::getMaximumSize();
+    const sf::Vector2f scroll(0, 0);
+    for (float scale : {tvl::minRenderScale, 0.25f, 0.5f, 0.75f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        const sf::Image image = frame(scroll, scale);
+        const tvl::TerrainCache& cache = tvl::worldView.terrain;
+        ASSERT_TRUE(cache.ready());
+        const sf::Vector2u size = cache.colourTexture->getSize();
+        EXPECT_TRUE(tvl::textureFits(size, maxSize)) << size.x << "x" << size.y;
+        EXPECT_LE(uint64_t(size.x) * size.y * 4, tvl::worldTextureBudget);
+        const sf::FloatRect visible = tvl::visibleWorldRect(scroll, {640, 360}, scale);
+        EXPECT_GE(cache.area.width, visible.width);
+        EXPECT_GE(cache.area.height, visible.height);
+        const struct {
+            sf::Vector2f world;
+            bool (*test)(sf::Color);
+            const char* what;
+        } probes[] = {{cell(3, 3), isSandy, "sand"},
+                      {cell(14, 8), isWatery, "water"},
+                      {sf::Vector2f(1200, 700), isSandy, "beyond the map"}};
+        for (const auto& probe : probes) {
+            if (!visible.contains(probe.world))
+                continue;
+            const sf::Color p = at(image, probe.world, scroll, scale);
+            EXPECT_TRUE(probe.test(p)) << probe.what << " at " << probe.world.x << "," << probe.world.y << ": "
+                                       << int(p.r) << "," << int(p.g) << "," << int(p.b);
+        }
+    }
+    save(frame(scroll, tvl::minRenderScale), "world_smallest_scale.png");
 }
 
 namespace {

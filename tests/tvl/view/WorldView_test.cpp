@@ -105,3 +105,28 @@ TEST(WorldViewMaths, FogFallbackAlphaIsDensityTimes255)
     for (const Case& c : cases)
         EXPECT_EQ(tvl::fogFallbackAlpha(c.density), c.alpha) << c.density;
 }
+
+TEST(WorldViewMaths, TexturesFitTheLargestSideAndTheBudget)
+{
+    const struct {
+        sf::Vector2u size;
+        unsigned maxSize;
+        bool fits;
+        sf::Vector2u fitted;
+    } cases[] = {
+        {{1280, 720}, 16384, true, {1280, 720}},
+        {{4096, 4096}, 16384, true, {4096, 4096}},     // 64 MiB: the budget exactly
+        {{4096, 4097}, 16384, false, {4095, 4096}},    // a row over it
+        {{16384, 256}, 16384, true, {16384, 256}},
+        {{2048, 1024}, 1024, false, {1024, 512}},      // the GL's limit, proportions kept
+        {{20000, 100}, 16384, false, {16384, 81}},
+        {{7680, 4320}, 16384, false, {5461, 3072}},    // an 8K view
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << "x" << c.size.y << " within " << c.maxSize);
+        EXPECT_EQ(tvl::textureFits(c.size, c.maxSize), c.fits);
+        const sf::Vector2u fitted = tvl::fittedTextureSize(c.size, c.maxSize);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_TRUE(tvl::textureFits(fitted, c.maxSize));
+    }
+}
