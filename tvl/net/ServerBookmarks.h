@@ -126,7 +126,6 @@ public:
 
     ServerBookmarkTable bookmarks;
 
-    ServerListState getState() const { return state; }
     const std::string& getPath() const { return path; }
 
 private:

@@ -1,7 +1,6 @@
 #include "audio/AssetWriter.h"
 
 #include "core/LittleEndian.h"
-#include "platform/FileSystem.h"
 
 #include <cstring>
 
@@ -24,21 +23,6 @@ bool writeAsset(AssetKind kind, const std::string& extension, const void* data, 
     out.insert(out.end(), bytes, bytes + size);
     if (scrambled)
         scrambleAsset(out.data() + kAssetHeaderBytes, out.size() - kAssetHeaderBytes);
-    return true;
-}
-
-bool writeAssetFile(const std::string& path, AssetKind kind, const std::string& extension,
-                    const void* data, size_t size, bool scrambled, std::string& error)
-{
-    std::vector<uint8_t> bytes;
-    if (!writeAsset(kind, extension, data, size, scrambled, bytes)) {
-        error = "Extension too long: " + extension;
-        return false;
-    }
-    if (!writeWholeFile(path, bytes.data(), bytes.size())) {
-        error = "Unable to write " + path;
-        return false;
-    }
     return true;
 }
 

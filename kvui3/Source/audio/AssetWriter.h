@@ -19,9 +19,5 @@ namespace kv {
 // characters) is given; scrambled when asked. False (out emptied) for a longer extension.
 bool writeAsset(AssetKind kind, const std::string& extension, const void* data, size_t size,
                 bool scrambled, std::vector<uint8_t>& out);
-// The same written to a game path; false with error set ("Unable to write " + path, or
-// "Extension too long: " + extension).
-bool writeAssetFile(const std::string& path, AssetKind kind, const std::string& extension,
-                    const void* data, size_t size, bool scrambled, std::string& error);
 
 } // namespace kv

@@ -35,7 +35,6 @@ public:
     void close();
 
     bool isOpen() const { return file != nullptr; }
-    const std::string& getFileName() const { return fileName; }
     const std::string& getLastError() const { return lastError; }
     // The version of an accepted header; 0 until readHeader succeeds.
     int32_t getVersion() const { return version; }

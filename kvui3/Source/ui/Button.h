@@ -22,7 +22,7 @@ struct ButtonParts {
     sfSprite icon;
 };
 
-class Button : public Component {
+class Button : public BoxComponent {
 public:
     bool created = false;
     bool hasIcon = false;
@@ -37,8 +37,6 @@ public:
     bool clicked = false; // true for the one frame of a click
     bool hovered = false;
     ButtonParts parts;
-    sf::Vector2f position;
-    sf::Vector2f size;
     sf::Vector2f iconOffset;    // relative to position
     sf::Vector2f captionOffset; // relative to position
 
@@ -61,14 +59,10 @@ public:
     // border of a text button.
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     // Makes this a text button of the given size; a size component <= 0 takes the caption's
     // width + 48 and max(line spacing + 2, 34). The icon and caption are centred as one block.
     // create does not call it: icon and narrow buttons keep their fixed size.
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return parts.back.getAlpha(); }
     // The back takes alpha, the overlay half of it; the caption keeps its own.
     void setAlpha(uint8_t alpha) override;

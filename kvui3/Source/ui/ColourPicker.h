@@ -27,7 +27,7 @@ sf::Color hslToColour(double hue, double saturation, double lightness);
 // Greys have hue 0 and saturation 0; the hue is in [0, 360). Alpha is ignored.
 Hsl colourToHsl(const sf::Color& colour);
 
-class ColourPicker : public Component {
+class ColourPicker : public BoxComponent {
 public:
     // The square keeps at least 128 x 96 pixels.
     static constexpr float minimumWidth = 176, minimumHeight = 176;
@@ -46,7 +46,6 @@ public:
     sf::RectangleShape barMarker;
     Rectangle preview;
     BevelPanel squareFrame, barFrame, previewFrame;
-    sf::Vector2f position, size;
 
     // Starts at colour (its alpha kept), laid out at position in size (at least the minimum).
     void create(const sf::Vector2f& position, const sf::Vector2f& size, const sf::Color& colour);
@@ -65,12 +64,8 @@ public:
     // Square, bar, preview, frames, then the markers. The images reach their textures here.
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     // Rebuilds the square and bar images for the new size.
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return widgetAlpha; }
     void setAlpha(uint8_t a) override;
 

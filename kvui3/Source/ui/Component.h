@@ -118,4 +118,17 @@ private:
     bool ownsId_ = false;
 };
 
+// A widget whose position and size are its own stored values: the getters read them, and the
+// widget's setPosition and setSize store them and lay its parts out.
+class BoxComponent : public Component {
+public:
+    sf::Vector2f position;
+    sf::Vector2f size;
+
+    sf::Vector2f getPosition() override { return position; }
+    sf::Vector2f getSize() override { return size; }
+    float getWidth() override { return size.x; }
+    float getHeight() override { return size.y; }
+};
+
 } // namespace kv

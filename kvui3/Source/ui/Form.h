@@ -8,10 +8,8 @@
 
 namespace kv {
 
-class Form : public Component {
+class Form : public BoxComponent {
 public:
-    sf::Vector2f position;
-    sf::Vector2f size; // title bar and body together
     BevelPanel titleBar;
     Label title;
     BevelPanel body;
@@ -28,12 +26,8 @@ public:
     void draw() override; // title bar, title, body
     // Title bar at p, title at p + (3, 3), body right under the title bar.
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     // The body takes what the title bar leaves of s.y: 0 for a form one title bar high.
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return body.getAlpha(); }
     // Body and title bar; the title keeps its colour.
     void setAlpha(uint8_t alpha) override;

@@ -29,7 +29,7 @@ struct ListBoxItem {
     sf::Color selectedTextColour;
 };
 
-class ListBox : public Component {
+class ListBox : public BoxComponent {
 public:
     // Double-clicks: a second click on the same row sooner than this activates it.
     static constexpr int32_t doubleClickMilliseconds = 500;
@@ -59,8 +59,6 @@ public:
     Scrollbar vBar;
     Scrollbar hBar;
     std::vector<Label> rowLabels; // visible rows + 1, placed relative to the list's top-left
-    sf::Vector2f position;
-    sf::Vector2f size;
     bool hBarShown = false;
     bool vBarShown = false;
     bool hBarAllowed = true;
@@ -105,11 +103,7 @@ public:
     void draw() override;
     // Stores the position only; the parts stay where create put them.
     void setPosition(const sf::Vector2f& p) override { position = p; }
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f&) override {}
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return panel.getAlpha(); }
     void setAlpha(uint8_t alpha) override;
 

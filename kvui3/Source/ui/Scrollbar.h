@@ -18,7 +18,7 @@ constexpr uint32_t noPageSize = 0xFFFFFFFF;
 constexpr float minDraggerLength = 20;
 constexpr uint32_t oversizedDraggerLength = 32;
 
-class Scrollbar : public Component {
+class Scrollbar : public BoxComponent {
 public:
     uint32_t lastShownValue = 0;
     uint32_t minimum = 0; // always 0
@@ -35,8 +35,6 @@ public:
     BevelPanel dragger;
     Label caption;
     Label valueLabel;
-    sf::Vector2f position;
-    sf::Vector2f size;
     bool hasCaption = false;
 
     // Binds the bar to *value (0 .. maximum). A fixed draggerLength not shorter than the track
@@ -64,11 +62,7 @@ public:
     // Track, dragger, and for a captioned bar the caption and the value.
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return track.getAlpha(); }
     void setAlpha(uint8_t alpha) override;
 

@@ -14,11 +14,9 @@
 namespace kv {
 
 // A filled box. Owners reach the shape to set its fill and outline after create.
-class Rectangle : public Component {
+class Rectangle : public BoxComponent {
 public:
     sf::RectangleShape shape;
-    sf::Vector2f position;
-    sf::Vector2f size;
 
     // Transparent fill, opaque white outline 1 pixel thick, spanning topLeft..bottomRight.
     void create(const sf::Vector2f& topLeft, const sf::Vector2f& bottomRight);
@@ -27,11 +25,7 @@ public:
     void update() override {}
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     // Fill alpha / fill and outline alpha.
     uint8_t getAlpha() override { return shape.getFillColor().a; }
     void setAlpha(uint8_t alpha) override;
@@ -115,12 +109,10 @@ public:
 
 // A bar over a back. Owners write value and maximum, then call updateGeometry. The value is
 // not clamped: above the maximum the bar runs past the back.
-class ProgressBar : public Component {
+class ProgressBar : public BoxComponent {
 public:
     sf::RectangleShape bar;
     sf::RectangleShape back;
-    sf::Vector2f position;
-    sf::Vector2f size;
     float value = 0;
     float maximum = 0;
 
@@ -136,11 +128,7 @@ public:
     void update() override {}
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     // Bar fill alpha / bar and back fill alpha (outlines keep theirs).
     uint8_t getAlpha() override { return bar.getFillColor().a; }
     void setAlpha(uint8_t alpha) override;
@@ -148,15 +136,13 @@ public:
 
 // A captioned frame: five lines, the top one open behind the caption. The owner creates the
 // caption, then calls setPosition, setSize and setAlpha.
-class GroupBox : public Component {
+class GroupBox : public BoxComponent {
 public:
     struct Frame {
         float left = 0, top = 0, right = 0, bottom = 0;
     };
     sf::Vertex lines[10];
     Label caption;
-    sf::Vector2f position;
-    sf::Vector2f size;
     Frame frame;
 
     // The frame sits half a line (standard font, 18) inside the bounds; the caption at
@@ -167,11 +153,7 @@ public:
     void update() override {}
     void draw() override; // the lines, then the caption
     void setPosition(const sf::Vector2f& p) override { setBounds(p, size); }
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override { setBounds(position, s); }
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return caption.getAlpha(); }
     // Colours every line theme.clButtonText with alpha.
     void setAlpha(uint8_t alpha) override;

@@ -75,7 +75,7 @@ struct TextBoxParts {
     TextCursor cursorBar;
 };
 
-class TextBox : public Component {
+class TextBox : public BoxComponent {
 public:
     TextEdit edit;
     std::string name;     // "auto:" + a number with a caption, empty otherwise; keys the hint
@@ -83,8 +83,6 @@ public:
     bool enabled = true;
     bool shiftHeld = false; // this tick
     TextBoxParts parts;
-    sf::Vector2f position;
-    sf::Vector2f size;
     bool hasCaption = false;
     sf::Vector2f captionOffset;
 
@@ -114,11 +112,7 @@ public:
     void update() override;
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return parts.frame.getAlpha(); }
     void setAlpha(uint8_t alpha) override;
 

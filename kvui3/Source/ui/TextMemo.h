@@ -19,7 +19,7 @@
 
 namespace kv {
 
-class TextMemo : public Component {
+class TextMemo : public BoxComponent {
 public:
     sf::Color backColour, textColour, frameTopLeftColour, frameBottomRightColour;
     uint64_t maxLength = 4096;
@@ -35,8 +35,6 @@ public:
     BevelPanel frame; // transparent back, drawn over everything
     TextCursor cursorBar;
     sf::Text textObject; // the shown lines, at (2, 2) inside the box
-    sf::Vector2f position;
-    sf::Vector2f size;
     bool created = false;
 
     // Width of a run of Latin-1 text in the memo's font at its size. Tests give fixed metrics.
@@ -106,11 +104,7 @@ public:
     // the frame.
     void draw() override;
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return back.getAlpha(); }
     void setAlpha(uint8_t alpha) override;
 

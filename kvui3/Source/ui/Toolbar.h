@@ -17,7 +17,7 @@
 
 namespace kv {
 
-class Toolbar : public Component {
+class Toolbar : public BoxComponent {
 public:
     std::string name; // "auto:<n>", the key of the toolbar's hint
     // In insertion order. A deque, so the pointers addButton hands out stay valid as buttons
@@ -29,8 +29,6 @@ public:
     sf::Vector2i lastMouse; // view units, stored at the end of every update
     Form form;
     Label status; // theme.clMenuText, on the button row right of the buttons
-    sf::Vector2f position;
-    sf::Vector2f size;
     bool titled = false; // untitled toolbars draw no form and put the buttons at the top
 
     // The title bar height plus a row of 32-pixel buttons: line spacing + 48.
@@ -63,11 +61,7 @@ public:
     void draw() override;
     // Moves the form and the status label and lays the row out.
     void setPosition(const sf::Vector2f& p) override;
-    sf::Vector2f getPosition() override { return position; }
     void setSize(const sf::Vector2f& s) override;
-    sf::Vector2f getSize() override { return size; }
-    float getWidth() override { return size.x; }
-    float getHeight() override { return size.y; }
     uint8_t getAlpha() override { return form.getAlpha(); }
     void setAlpha(uint8_t alpha) override;
 
