@@ -89,8 +89,13 @@ void checkGame(uint16_t localId)
     check(onMap(game.token.x, game.token.y));
     for (const Projectile& p : game.projectiles)
         check(onMap(p.x, p.y));
-    for (const DebrisParticle& d : effects.debrisParticles)
-        check(debrisFieldsSound(d.position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale));
+    // What each particle is made of, not only what the packet said.
+    for (const DebrisParticle& d : effects.debrisParticles) {
+        for (float v : {d.position.x, d.position.y, d.velocity.x, d.velocity.y, d.size.x, d.size.y, d.maxSize.x,
+                        d.growthRate, d.alphaScale, d.life})
+            check(std::isfinite(v));
+        check(std::fabs(d.velocity.x) * 16.0f <= maxDebrisTravel && std::fabs(d.velocity.y) * 16.0f <= maxDebrisTravel);
+    }
     if (program.netRole != NoNetRole) {
         const Player* local = localPlayer();
         check(local != nullptr);

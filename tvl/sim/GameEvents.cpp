@@ -21,6 +21,12 @@ bool isDebrisSize(float v)
     return v >= 0.0f && v <= maxDebrisSize;
 }
 
+// Checked on what the particle is made of: a finite velocity can still overflow once scaled.
+bool isDebrisVelocity(float v)
+{
+    return std::fabs(v * debrisSpeedScale(1.0f) * 16.0f) <= maxDebrisTravel;
+}
+
 GameEvent debrisEvent(GameEventType type, const sf::Vector2f& position, const DebrisFields& debris)
 {
     GameEvent event;
@@ -80,7 +86,7 @@ bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocit
 {
     return finiteAll({position.x, position.y, velocity.x, velocity.y, growthRate, alphaScale}) &&
            isDebrisSize(size.x) && isDebrisSize(size.y) && isDebrisSize(maxSize.x) && isDebrisSize(maxSize.y) &&
-           maxSize.x > 0.0f;
+           maxSize.x > 0.0f && isDebrisVelocity(velocity.x) && isDebrisVelocity(velocity.y);
 }
 
 DebrisRoute relayedDebrisRoute()

@@ -37,6 +37,16 @@ enum class GameEventType : uint8_t {
 
 // Debris sizes beyond this are refused: the game's largest burst is 1800 pixels.
 constexpr float maxDebrisSize = 4096.0f;
+// A debris particle travels at most this many pixels a second on each axis. The game's fastest
+// burst, thrown off a vehicle at the physics' top speed, makes under 1500; one far beyond it
+// leaves the map at once and, alive long enough, runs its position out of range.
+constexpr float maxDebrisTravel = 65536.0f;
+
+// A debris particle's velocity is its burst's scaled by this, for u in [0, 1): 0.8 .. 1.2.
+inline float debrisSpeedScale(float u)
+{
+    return 0.8f + 0.4f * u;
+}
 
 // A smoke puff as the rules let it off (spawnSmoke's settings): velocity in wind units a second,
 // size in pixels; growth, fade and alphaScale shape its life.
@@ -91,7 +101,8 @@ void reportDroneState(uint16_t playerId, bool active);
 void reportSmoke(const sf::Vector2f& position, const SmokeFields& smoke);
 
 // Whether a debris burst may be made: every value finite, sizes 0 .. maxDebrisSize and
-// maxSize.x above 0 (its life divides by it).
+// maxSize.x above 0 (its life divides by it), and the particle built from it within range: at
+// the widest speed scale, 16 pixels a wind unit, it travels at most maxDebrisTravel.
 bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
                        const sf::Vector2f& maxSize, float growthRate, float alphaScale);
 

@@ -504,7 +504,7 @@ void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings)
     DebrisParticle& p = effects.debrisParticles.emplace_back();
     p.position = position;
     p.rotation = randomRotation();
-    p.velocity = d.velocity * (0.8f + 0.4f * unit());
+    p.velocity = d.velocity * debrisSpeedScale(unit());
     p.size = p.baseSize = d.size;
     p.maxSize = d.maxSize;
     p.colour = d.colour;

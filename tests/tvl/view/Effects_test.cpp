@@ -222,6 +222,9 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
         {"absurd maxSize", {0, 0}, {0, 0}, {4, 4}, {1e30f, 400}, 800, 0.9f},
         {"NaN growth", {0, 0}, {0, 0}, {4, 4}, {400, 400}, nan, 0.9f},
         {"NaN alpha", {0, 0}, {0, 0}, {4, 4}, {400, 400}, 800, nan},
+        // Finite, but the spawn's spread of it overflows: the particle would fly off at infinity.
+        {"velocity beyond its spread", {0, 0}, {-3.0738927e38f, 0.04f}, {4, 4}, {400, 400}, 800, 0.9f},
+        {"velocity no debris reaches", {0, 0}, {0, 1e6f}, {4, 4}, {400, 400}, 800, 0.9f},
     };
     const sf::Color colour(1, 2, 3, 4);
     for (const auto& c : refused) {
