@@ -13,6 +13,7 @@
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
 #include "view/Effects.h"
+#include "view/EventEffects.h"
 
 #include <cmath>
 #include <cstdint>
@@ -145,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const bool alive = server ? serverReceive() : clientReceive();
     check(alive || !server);
+    // Shown as the frame loop shows what a tick reported.
+    spawnEventEffects(game.events);
     checkGame(localId);
     program.netRole = NoNetRole;
     shutdownNetwork();

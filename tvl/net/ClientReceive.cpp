@@ -9,7 +9,6 @@
 #include "sim/GameRules.h"
 #include "sim/Items.h"
 #include "sim/Player.h"
-#include "view/Effects.h"
 
 #include <algorithm>
 
@@ -142,13 +141,9 @@ bool dispatch(PacketType type, sf::Packet& packet)
             localPlayer()->hit(v->weapon, v->velocity);
         break;
     case PacketType::Debris:
+        // Made by the server and told to every client: shown here, not told again.
         if (const auto v = wire::readDebris(packet, area))
-            spawnDebris(v->position, {.velocity = v->velocity,
-                                      .size = v->size,
-                                      .maxSize = v->maxSize,
-                                      .colour = v->colour,
-                                      .growthRate = v->growthRate,
-                                      .alphaScale = v->alphaScale});
+            reportDebrisBurst(*v, false);
         break;
     case PacketType::RemotePlayerX:
     case PacketType::RemotePlayerY: {

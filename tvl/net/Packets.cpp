@@ -362,10 +362,12 @@ void sendEventPacket(const GameEvent& event)
         // A server tells every client what it made; a client asks the server to make it.
         const PacketType type = server ? PacketType::Debris : PacketType::DebrisRequest;
         sf::Packet packet = makePacket(type);
-        const Colour c = event.debrisColour;
-        packet << event.x << event.y << event.vx << event.vy << event.debrisSize.x << event.debrisSize.y
-               << event.debrisMaxSize.x << event.debrisMaxSize.y << c.r << c.g << c.b << c.a
-               << event.debrisGrowthRate << event.debrisAlphaScale;
+        const DebrisFields& d = event.debris;
+        writeVector(packet, d.position);
+        writeVector(packet, d.velocity);
+        writeVector(packet, d.size);
+        writeVector(packet, d.maxSize);
+        packet << d.colour.r << d.colour.g << d.colour.b << d.colour.a << d.growthRate << d.alphaScale;
         sendPacket(server ? PacketDestination::AllClients : PacketDestination::Server, type, packet, -1);
         break;
     }

@@ -8,7 +8,6 @@
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
-#include "view/Effects.h"
 
 #include <algorithm>
 
@@ -186,13 +185,7 @@ void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
         break;
     case PacketType::DebrisRequest:
         if (const auto v = wire::readDebris(packet, area))
-            spawnDebris(v->position, {.velocity = v->velocity,
-                                      .size = v->size,
-                                      .maxSize = v->maxSize,
-                                      .colour = v->colour,
-                                      .growthRate = v->growthRate,
-                                      .alphaScale = v->alphaScale,
-                                      .relay = true});
+            reportDebrisBurst(*v);
         break;
     case PacketType::ChatRequest:
         if (const auto v = wire::readText(packet)) {
