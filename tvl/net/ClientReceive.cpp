@@ -1,5 +1,4 @@
 // The client's half of the network tick: the server's world applied to the local copy.
-#include "audio/Audio.h"
 #include "core/Angle.h"
 #include "core/Messages.h"
 #include "core/Random.h"
@@ -60,8 +59,8 @@ void takePickup(const wire::ItemPickedUp& taken)
 void reportServerSound(const wire::PlaySound& sound)
 {
     GameEvent event;
-    event.type = GameEventType::Sound;
-    event.sound = kv::Audio::getSoundNumberForHash(sound.soundName);
+    event.type = GameEventType::ServerSound;
+    event.soundName = sound.soundName;
     event.x = sound.position.x;
     event.y = sound.position.y;
     event.voice = sound.voice;

@@ -273,6 +273,7 @@ void sendEventPacket(const GameEvent& event)
         }
         break;
     case GameEventType::NitroSound:
+    case GameEventType::ServerSound:
     case GameEventType::Smoke:
     case GameEventType::DebrisBurst: // shown here; a relayed burst comes with a Debris event
         break;

@@ -33,6 +33,8 @@ enum class GameEventType : uint8_t {
                    // its clients
     Smoke,         // a smoke puff at (x, y) with the smoke fields, to be shown here
     DebrisBurst,   // a debris burst like Debris, to be shown here
+    ServerSound,   // the sound its server told this client to play: soundName at (x, y) as voice
+                   // at volume and pitch, looked up by that hash where it is heard
 };
 
 // Debris sizes beyond this are refused: the game's largest burst is 1800 pixels.
@@ -79,7 +81,8 @@ struct GameEvent {
     float x = 0.0f, y = 0.0f;
     SoundNumber sound = -1;
     uint32_t soundName = 0; // hashName of the sound's name
-    // Sound only: what a server's PlaySound asks for (the rules' own sounds keep the defaults).
+    // Sound and ServerSound only: what a server's PlaySound asks for (the rules' own sounds
+    // keep the defaults).
     std::string voice;
     float volume = 1.0f, pitch = 1.0f;
     // Debris and DebrisBurst only.
