@@ -4,7 +4,8 @@
 #   game (tvl): sim <- assets <- view <- net <- frontend <- program
 #     sim sees only core and platform of the framework (not their keyboard, input, frame,
 #     window or clock headers), and of SFML only System; assets adds graphics and audio;
-#     view and above see the whole framework.
+#     view sees the whole framework; net, above view, sees only sim, core and platform, and of
+#     SFML only System and Network; frontend and program see everything below them.
 # Usage: check_layers.sh SOURCE_ROOT
 set -euo pipefail
 root=${1:?source root}
@@ -26,12 +27,13 @@ BEGIN {
     rule["sim"] = "core platform"
     rule["assets"] = "sim graphics audio core platform"
     rule["view"] = "assets sim " fw
-    rule["net"] = "view assets sim " fw
+    rule["net"] = "sim core platform"
     rule["frontend"] = "net view assets sim " fw
     rule["program"] = "frontend net view assets sim " fw
     # Of SFML, what each game layer below the whole framework may use.
     sfml["sim"] = "System"
     sfml["assets"] = "System Graphics Audio Window"
+    sfml["net"] = "System Network"
     # Headers of an allowed folder that sim still may not read: the keys, the input sample,
     # the frame time and tick, the window, the clocks.
     denied["sim"] = "core/Keyboard.h core/Input.h core/FrameUpdate.h core/Framework.h core/Time.h platform/Clock.h"

@@ -6,7 +6,6 @@
 // thread only.
 #include "core/Messages.h"
 #include "net/Packets.h"
-#include "sim/GameSettings.h"
 
 #include <SFML/Network/Packet.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -70,18 +69,11 @@ constexpr int handshakeAttempts = 10;
 // netTransport at it; false when the port is taken. The window does the rest (role, game).
 bool bindServerSocket(uint16_t port);
 
-// Set at start-up by the program (the frame loop lies above the network): plays the
-// multiplayer game a server accepted us into; whether a game was played.
-extern bool (*playClientGame)(const std::string& mapFile, const GameStartSettings& settings);
-
-// The join flow: binds any free port, sends ConnectRequest once (10 attempts) and shows the
-// wait screen until the server answers or Escape cancels (no time-out). Accepted: role
-// Client, serverAddress = server, then the game; true when a game was played. Refused: the
-// "Connection refused" message, the network shut down, false. An acceptance this machine cannot
-// use (a map it does not have, or one its reader refuses: a bad name) says so in a message box
-// after the network was shut down (so the server hears Leave), and gives false. No address, a
-// failed bind ("Failed to bind UDP socket"), Escape: false.
-bool connectToServer(const NetAddress& server);
+// The join's start (its wait is the join window's, connectToServer): a role set is ended first;
+// binds any free port ("UDP socket bound on local port <port>") and sends ConnectRequest
+// {playerName, playerColour} once (10 attempts). False without an address, and after "Failed
+// to bind UDP socket".
+bool sendConnectRequest(const NetAddress& server);
 
 // What the join's wait heard.
 enum class ConnectAnswer { None, Accepted, Refused, Unusable };
@@ -89,7 +81,8 @@ enum class ConnectAnswer { None, Accepted, Refused, Unusable };
 // "Received packet from unknown source <ip>:<port>" and is dropped, as is anything but a
 // ConnectRefused or a ConnectAccepted. An accepted answer fills accepted ("Connection
 // accepted") and restarts the server's silence clock; a ConnectAccepted that its reader refuses
-// is Unusable: the server has taken this machine in, so the wait must end.
+// is Unusable. Either way the server has taken this machine in: the role is Client and
+// serverAddress the server (a shutdownNetwork then tells it Leave).
 ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccepted& accepted);
 
 // Once per tick of a network game; false when the network game has ended (the caller then
