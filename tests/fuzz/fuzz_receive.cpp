@@ -64,7 +64,7 @@ void addPeer(uint16_t id, uint16_t port)
     player->name = "P";
     game.players.push_back(player);
     if (port != 0)
-        peers[id].address = NetAddress{loopback, port};
+        netGame.peers[id].address = NetAddress{loopback, port};
 }
 
 bool onMap(float x, float y)
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     addPeer(2, server ? 2002 : 0);
     addPeer(3, server ? 2003 : 0);
     if (!server)
-        serverAddress = NetAddress{loopback, 2000};
+        netGame.serverAddress = NetAddress{loopback, 2000};
 
     for (size_t at = 1; at + 3 <= size;) {
         const uint16_t port = senderPorts[data[at] % 4];

@@ -274,7 +274,7 @@ bool clientReceive()
         const std::optional<NetAddress> from = netTransport->receive(packet);
         if (!from)
             break;
-        if (*from != serverAddress) {
+        if (*from != netGame.serverAddress) {
             reportUnknownSender(*from);
             continue;
         }
@@ -284,7 +284,7 @@ bool clientReceive()
         const auto type = static_cast<PacketType>(rawType);
         if (type == PacketType::ServerShutdown)
             return false;
-        serverHeardAt = netClockSeconds();
+        netGame.serverHeardAt = netClockSeconds();
         if (!dispatch(type, packet))
             return false;
     }

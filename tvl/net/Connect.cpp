@@ -43,14 +43,14 @@ ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccept
     if (type != static_cast<int32_t>(PacketType::ConnectAccepted))
         return ConnectAnswer::None;
     program.netRole = ClientRole;
-    serverAddress = server;
+    netGame.serverAddress = server;
     const auto fields = wire::readConnectAccepted(packet);
     if (!fields)
         return ConnectAnswer::Unusable;
     accepted = *fields;
     printNetworkEvent("Connection accepted");
     // The packets after this one may be lost: silence counts from here.
-    serverHeardAt = netClockSeconds();
+    netGame.serverHeardAt = netClockSeconds();
     return ConnectAnswer::Accepted;
 }
 

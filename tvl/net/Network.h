@@ -10,28 +10,14 @@
 #include <SFML/Network/Packet.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tvl {
-
-// What this machine knows of the network in the game in progress; playGame starts it afresh.
-struct NetGameState {
-    bool netTicked = false; // the tick callback has run at least once this game
-    bool netAlive = true;   // the last networkTick result
-    // This machine joined the game as a client. Kept apart from netRole, which the network's
-    // end clears before the frame loop learns of it.
-    bool joinedAsClient = false;
-    // What the player must be told of the receive that ended the game: a kick's reason, or
-    // "Incorrect version, server is <version>"; empty for nothing. The session shows it in a
-    // message box after the tick, and only then ends the network.
-    std::string notice;
-};
-extern NetGameState netGame;
-
-// A network game has ended under us: the last tick found the network gone.
-bool networkLost();
 
 // What this machine last sent about a player and heard from its machine.
 struct PeerState {
@@ -44,8 +30,34 @@ struct PeerState {
     float lastSentDroneX = 0.0f, lastSentDroneY = 0.0f, lastSentDroneAngle = 0.0f;
     double lastHeard = 0.0; // on a server: netClockSeconds when this player was last heard from
 };
-// By player ID.
-extern std::unordered_map<uint16_t, PeerState> peers;
+
+// An address reported as an unknown sender, and when.
+struct UnknownSender {
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    double reportedAt = 0.0;
+};
+
+// Everything this machine knows of the network, in one record that shutdownNetwork starts
+// afresh at the end of every network (a test starts it with netGame = NetGameState{}). Beside
+// it stay the two seams a test replaces: netTransport and netClockSeconds.
+struct NetGameState {
+    // A client's server; cleared (no address) when there is none.
+    NetAddress serverAddress;
+    // By player ID.
+    std::unordered_map<uint16_t, PeerState> peers;
+    // netClockSeconds when the client last heard from its server.
+    double serverHeardAt = 0.0;
+    // When the last keep-alive pass went; made on the first tick of each network game.
+    std::optional<double> keepAliveStart;
+    // Addresses reported lately (at most maxUnknownSenders).
+    std::vector<UnknownSender> unknownSenders;
+    // What the player must be told of the receive that ended the game: a kick's reason, or
+    // "Incorrect version, server is <version>"; empty for nothing. The session shows it in a
+    // message box after the tick, and only then ends the network.
+    std::string notice;
+};
+extern NetGameState netGame;
 
 // A line about who serves, joins, leaves or drops: on screen like any message, and in the log
 // too, so a player's log tells how a network game went.
@@ -59,6 +71,7 @@ constexpr double keepAlivePeriod = 1.0;     // keep-alive pass, and the re-send 
 constexpr double silenceWarningAfter = 3.0; // the losing-connection line on every pass
 constexpr double silenceDropAfter = 30.0;   // the client leaves, the server kicks
 constexpr double unknownSenderQuietSeconds = 5.0; // one unknown-source line per address this often
+constexpr std::size_t maxUnknownSenders = 64; // a flood from many addresses stops being reported
 constexpr float positionThreshold = 1.5f;
 constexpr float angleThresholdDegrees = 2.0f;
 constexpr float speedThreshold = 1.0f;
@@ -120,9 +133,8 @@ void reportUnknownSender(const NetAddress& from);
 void sendLocalPlayerState(bool resendAll = false);
 
 // Ends the network game: a client sends Leave ("Disconnected from server"), a server
-// ServerShutdown ("Shutdown server"), the socket is unbound and the role None. Always: no
-// serverAddress, the peers and unknown senders forgotten, the keep-alive clock gone, the
-// player list emptied (each body destroyed first).
+// ServerShutdown ("Shutdown server"), the socket is unbound and the role None. Always: netGame
+// afresh (no serverAddress, no peers), the player list emptied (each body destroyed first).
 void shutdownNetwork();
 
 // Kicked {reason} to the player; "<name> was kicked for <reason>" printed and sent as a

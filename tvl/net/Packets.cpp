@@ -12,7 +12,6 @@
 namespace tvl {
 
 Transport* netTransport = nullptr;
-NetAddress serverAddress;
 
 namespace {
 
@@ -22,8 +21,8 @@ std::mutex sendMutex;
 const NetAddress& addressOf(const Player& player)
 {
     static const NetAddress none;
-    const auto found = peers.find(player.playerId);
-    return found == peers.end() ? none : found->second.address;
+    const auto found = netGame.peers.find(player.playerId);
+    return found == netGame.peers.end() ? none : found->second.address;
 }
 
 void sendToPlayer(const Player& player, sf::Packet& packet)
@@ -33,7 +32,7 @@ void sendToPlayer(const Player& player, sf::Packet& packet)
 
 void sendToServer(sf::Packet& packet)
 {
-    sendPacketWithRetries(serverAddress, packet, 3);
+    sendPacketWithRetries(netGame.serverAddress, packet, 3);
 }
 
 void sendToAllClients(sf::Packet& packet, int16_t excludeId)

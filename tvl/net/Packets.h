@@ -84,9 +84,6 @@ constexpr int Everyone = -3;
 constexpr float wireDegreesPerRadian = 57.295776f;
 constexpr float wireRadiansPerDegree = 0.017453292f;
 
-// A client's server; cleared (no address) when there is none.
-extern NetAddress serverAddress;
-
 // Starts a packet with its type.
 sf::Packet makePacket(PacketType type);
 

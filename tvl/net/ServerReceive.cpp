@@ -57,7 +57,7 @@ void admit(const wire::ConnectRequest& request, const NetAddress& from)
     if (!player)
         return;
     const auto newId = static_cast<int16_t>(player->playerId);
-    PeerState& peer = peers[player->playerId] = PeerState{};
+    PeerState& peer = netGame.peers[player->playerId] = PeerState{};
     peer.address = from;
     peer.lastHeard = netClockSeconds();
     player->netTag = 2;
@@ -235,7 +235,7 @@ bool serverReceive()
             reportUnknownSender(*from);
             continue;
         }
-        peers[game.players[sender]->playerId].lastHeard = netClockSeconds();
+        netGame.peers[game.players[sender]->playerId].lastHeard = netClockSeconds();
         dispatch(type, packet, sender);
     }
     return true;

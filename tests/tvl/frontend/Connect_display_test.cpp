@@ -100,7 +100,7 @@ TEST_F(ConnectDisplay, AnAcceptedJoinGivesTheServersGame)
     EXPECT_EQ(accepted->skillLevel, 1);
     EXPECT_EQ(accepted->itemsDensity, 2);
     EXPECT_EQ(program.netRole, ClientRole);
-    EXPECT_EQ(serverAddress, serverAt());
+    EXPECT_EQ(netGame.serverAddress, serverAt());
 }
 
 // A server that names a map this game refuses to open has still taken the joiner in: the

@@ -83,7 +83,7 @@ protected:
         joiner.reset();
         disconnectedShown = false;
     }
-    static bool gameTicked() { return game.gameType == MultiplayerGame && netGame.netTicked; }
+    static bool gameTicked() { return game.gameType == MultiplayerGame && session.netTicked; }
 
     // The join request, once it came, answered with Meadow.map: joiner is then where it came from.
     void acceptJoin()
