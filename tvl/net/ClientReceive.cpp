@@ -262,33 +262,27 @@ bool dispatch(PacketType type, sf::Packet& packet)
     return true;
 }
 
+// One datagram: only the server's is read. False when the network game must end.
+bool takeFromServer(const NetAddress& from, sf::Packet& packet)
+{
+    if (from != netGame.serverAddress) {
+        reportUnknownSender(from);
+        return true;
+    }
+    const std::optional<PacketType> type = readPacketType(packet);
+    if (!type)
+        return true;
+    if (*type == PacketType::ServerShutdown)
+        return false;
+    netGame.serverHeardAt = netClockSeconds();
+    return dispatch(*type, packet);
+}
+
 } // namespace
 
 bool clientReceive()
 {
-    if (!netTransport)
-        return true;
-    // Kept between calls: an idle tick allocates nothing.
-    static sf::Packet packet;
-    for (int i = 0; i < maxPacketsPerReceive; ++i) {
-        const std::optional<NetAddress> from = netTransport->receive(packet);
-        if (!from)
-            break;
-        if (*from != netGame.serverAddress) {
-            reportUnknownSender(*from);
-            continue;
-        }
-        int32_t rawType = 0;
-        if (!(packet >> rawType))
-            continue;
-        const auto type = static_cast<PacketType>(rawType);
-        if (type == PacketType::ServerShutdown)
-            return false;
-        netGame.serverHeardAt = netClockSeconds();
-        if (!dispatch(type, packet))
-            return false;
-    }
-    return true;
+    return receivePackets(maxPacketsPerReceive, takeFromServer);
 }
 
 } // namespace tvl

@@ -23,24 +23,19 @@ bool sendConnectRequest(const NetAddress& server)
     return true;
 }
 
-ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccepted& accepted)
+namespace {
+
+ConnectAnswer takeConnectAnswer(const NetAddress& server, const NetAddress& from, sf::Packet& packet,
+                                wire::ConnectAccepted& accepted)
 {
-    if (!netTransport)
-        return ConnectAnswer::None;
-    sf::Packet packet;
-    const std::optional<NetAddress> from = netTransport->receive(packet);
-    if (!from)
-        return ConnectAnswer::None;
-    if (*from != server) {
-        reportUnknownSender(*from);
+    if (from != server) {
+        reportUnknownSender(from);
         return ConnectAnswer::None;
     }
-    int32_t type = 0;
-    if (!(packet >> type))
-        return ConnectAnswer::None;
-    if (type == static_cast<int32_t>(PacketType::ConnectRefused) && wire::readNoFields(packet))
+    const std::optional<PacketType> type = readPacketType(packet);
+    if (type == PacketType::ConnectRefused && wire::readNoFields(packet))
         return ConnectAnswer::Refused;
-    if (type != static_cast<int32_t>(PacketType::ConnectAccepted))
+    if (type != PacketType::ConnectAccepted)
         return ConnectAnswer::None;
     program.netRole = ClientRole;
     netGame.serverAddress = server;
@@ -52,6 +47,18 @@ ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccept
     // The packets after this one may be lost: silence counts from here.
     netGame.serverHeardAt = netClockSeconds();
     return ConnectAnswer::Accepted;
+}
+
+} // namespace
+
+ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccepted& accepted)
+{
+    ConnectAnswer answer = ConnectAnswer::None;
+    receivePackets(1, [&](const NetAddress& from, sf::Packet& packet) {
+        answer = takeConnectAnswer(server, from, packet, accepted);
+        return true;
+    });
+    return answer;
 }
 
 } // namespace tvl

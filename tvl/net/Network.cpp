@@ -123,6 +123,20 @@ uint16_t gameSocketPort()
     return gameSocket().localPort();
 }
 
+std::optional<PacketType> readPacketType(sf::Packet& packet)
+{
+    int32_t type = 0;
+    if (!(packet >> type))
+        return std::nullopt;
+    return static_cast<PacketType>(type);
+}
+
+sf::Packet& receiveBuffer()
+{
+    static sf::Packet packet;
+    return packet;
+}
+
 bool bindServerSocket(uint16_t port)
 {
     netGame.serverAddress = NetAddress{};

@@ -209,36 +209,32 @@ void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
     }
 }
 
+// One datagram: a join, or a known sender's packet. Nothing here ends a server's game.
+bool takeFromClient(const NetAddress& from, sf::Packet& packet)
+{
+    const std::optional<PacketType> type = readPacketType(packet);
+    if (!type)
+        return true;
+    // A join is answered whole here; a refused one is no unknown sender to report.
+    if (*type == PacketType::ConnectRequest) {
+        handleJoin(packet, from);
+        return true;
+    }
+    const int sender = findPlayerByAddress(from);
+    if (sender < 0) {
+        reportUnknownSender(from);
+        return true;
+    }
+    netGame.peers[game.players[sender]->playerId].lastHeard = netClockSeconds();
+    dispatch(*type, packet, sender);
+    return true;
+}
+
 } // namespace
 
 bool serverReceive()
 {
-    if (!netTransport)
-        return true;
-    // Kept between calls: an idle tick allocates nothing.
-    static sf::Packet packet;
-    for (int i = 0; i < maxPacketsPerReceive; ++i) {
-        const std::optional<NetAddress> from = netTransport->receive(packet);
-        if (!from)
-            break;
-        int32_t rawType = 0;
-        if (!(packet >> rawType))
-            continue;
-        const auto type = static_cast<PacketType>(rawType);
-        // A join is answered whole here; a refused one is no unknown sender to report.
-        if (type == PacketType::ConnectRequest) {
-            handleJoin(packet, *from);
-            continue;
-        }
-        const int sender = findPlayerByAddress(*from);
-        if (sender < 0) {
-            reportUnknownSender(*from);
-            continue;
-        }
-        netGame.peers[game.players[sender]->playerId].lastHeard = netClockSeconds();
-        dispatch(type, packet, sender);
-    }
-    return true;
+    return receivePackets(maxPacketsPerReceive, takeFromClient);
 }
 
 } // namespace tvl
