@@ -13,8 +13,8 @@
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
 #include "net/Network.h"
-#include "sim/GameState.h"
 #include "platform/Ascii.h"
+#include "sim/GameState.h"
 
 #include <SFML/Window/Keyboard.hpp>
 

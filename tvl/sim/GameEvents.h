@@ -29,8 +29,8 @@ enum class GameEventType : uint8_t {
                    // (vx, vy), homing on targetId, as projectileId (-1: a client's, not made yet)
     ProjectileRemoved, // projectileId left the game
     PlayerHit,     // a shot of weapon item at (vx, vy) hit playerId, whose machine applies it
-    Debris,        // the debris burst debris: a client asks its server for it, a server tells
-                   // its clients
+    Debris,        // a debris burst (in debris): a client asks its server for it, a server
+                   // tells its clients
     Smoke,         // a smoke puff at (x, y) with the smoke fields, to be shown here
     DebrisBurst,   // a debris burst like Debris, to be shown here
     ServerSound,   // the sound its server told this client to play: soundName at (x, y) as voice
