@@ -178,7 +178,8 @@ int main(int argc, char** argv)
         const tvl::Player& me = *tvl::localPlayer();
         const sf::Vector2f centre(me.x, me.y);
         const sf::Vector2f drift(0.5f, -1.0f), puff(24, 24), spark(4, 4), sparkMax(96, 96);
-        const sf::Color grey(120, 120, 120, 255), orange(255, 160, 40, 255);
+        const sf::Color grey(120, 120, 120, 255);
+        const tvl::Colour orange(255, 160, 40, 255);
         for (int i = 0; i < 60; i++) {
             const sf::Vector2f at = around(centre);
             tvl::spawnSmoke(at, {.velocity = drift, .size = puff, .colour = grey});
@@ -186,12 +187,13 @@ int main(int argc, char** argv)
         }
         for (int i = 0; i < 16; i++) {
             const sf::Vector2f at = around(centre);
-            tvl::spawnDebris(at, {.velocity = drift,
-                                  .size = spark,
-                                  .maxSize = sparkMax,
-                                  .colour = orange,
-                                  .growthRate = 60.0f,
-                                  .alphaScale = 1.0f});
+            tvl::spawnDebris({.position = at,
+                              .velocity = drift,
+                              .size = spark,
+                              .maxSize = sparkMax,
+                              .colour = orange,
+                              .growthRate = 60.0f,
+                              .alphaScale = 1.0f});
         }
     });
 

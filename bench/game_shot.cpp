@@ -93,18 +93,20 @@ int main(int argc, char** argv)
             me.useItem(tvl::Missile);
         const sf::Vector2f centre(me.x, me.y);
         const sf::Vector2f drift(0.5f, -1.0f), puff(24, 24), spark(4, 4), sparkMax(96, 96);
-        const sf::Color grey(120, 120, 120, 255), orange(255, 160, 40, 255);
+        const sf::Color grey(120, 120, 120, 255);
+        const tvl::Colour orange(255, 160, 40, 255);
         for (int j = 0; j < 20; j++) {
             tvl::spawnSmoke(around(centre), {.velocity = drift, .size = puff, .colour = grey});
             tvl::spawnFire(around(centre), {.height = static_cast<float>(j % 12), .size = puff});
         }
         for (int j = 0; j < 4; j++) {
-            tvl::spawnDebris(around(centre), {.velocity = drift,
-                                              .size = spark,
-                                              .maxSize = sparkMax,
-                                              .colour = orange,
-                                              .growthRate = 60.0f,
-                                              .alphaScale = 1.0f});
+            tvl::spawnDebris({.position = around(centre),
+                              .velocity = drift,
+                              .size = spark,
+                              .maxSize = sparkMax,
+                              .colour = orange,
+                              .growthRate = 60.0f,
+                              .alphaScale = 1.0f});
         }
         kv::screenshotRequested = i == frames - 1;
         tvl::simulateGameFrame(1.0f / 60.0f);

@@ -107,10 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkFinite({f.angleDegrees, f.inherited.x, f.inherited.y});
         check(f.targetId >= -1);
     });
-    probe(data, size, onMap(readDebris), [](const Debris& f) {
+    probe(data, size, onMap(readDebris), [](const DebrisFields& f) {
         checkOnMap(f.position);
         checkFinite({f.velocity.x, f.velocity.y, f.growthRate, f.alphaScale});
         check(f.maxSize.x > 0.0f && f.maxSize.x <= maxDebrisSize && f.size.x >= 0.0f && f.size.x <= maxDebrisSize);
+        // The fastest particle made of it stays within range.
+        for (float v : {f.velocity.x, f.velocity.y})
+            check(std::fabs(v * debrisSpeedScale(1.0f) * 16.0f) <= maxDebrisTravel);
     });
     probe(data, size, readConnectAccepted, [](const ConnectAccepted& f) {
         check(isPlainRelativePath(f.mapFile));

@@ -13,6 +13,7 @@
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
 #include "view/Effects.h"
+#include "view/EventEffects.h"
 
 #include <cmath>
 #include <cstdint>
@@ -63,7 +64,7 @@ void addPeer(uint16_t id, uint16_t port)
     player->name = "P";
     game.players.push_back(player);
     if (port != 0)
-        peers[id].address = NetAddress{loopback, port};
+        netGame.peers[id].address = NetAddress{loopback, port};
 }
 
 bool onMap(float x, float y)
@@ -89,8 +90,13 @@ void checkGame(uint16_t localId)
     check(onMap(game.token.x, game.token.y));
     for (const Projectile& p : game.projectiles)
         check(onMap(p.x, p.y));
-    for (const DebrisParticle& d : effects.debrisParticles)
-        check(debrisFieldsSound(d.position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale));
+    // What each particle is made of, not only what the packet said.
+    for (const DebrisParticle& d : effects.debrisParticles) {
+        for (float v : {d.position.x, d.position.y, d.velocity.x, d.velocity.y, d.size.x, d.size.y, d.maxSize.x,
+                        d.growthRate, d.alphaScale, d.life})
+            check(std::isfinite(v));
+        check(std::fabs(d.velocity.x) * 16.0f <= maxDebrisTravel && std::fabs(d.velocity.y) * 16.0f <= maxDebrisTravel);
+    }
     if (program.netRole != NoNetRole) {
         const Player* local = localPlayer();
         check(local != nullptr);
@@ -124,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     addPeer(2, server ? 2002 : 0);
     addPeer(3, server ? 2003 : 0);
     if (!server)
-        serverAddress = NetAddress{loopback, 2000};
+        netGame.serverAddress = NetAddress{loopback, 2000};
 
     for (size_t at = 1; at + 3 <= size;) {
         const uint16_t port = senderPorts[data[at] % 4];
@@ -140,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const bool alive = server ? serverReceive() : clientReceive();
     check(alive || !server);
+    // Shown as the frame loop shows what a tick reported.
+    spawnEventEffects(game.events);
     checkGame(localId);
     program.netRole = NoNetRole;
     shutdownNetwork();

@@ -5,8 +5,9 @@
 #   game (tvl): sim <- assets <- view <- net <- frontend <- program
 #     sim sees only core and platform of the framework (not their keyboard, input, frame,
 #     window or clock headers), and of SFML only System and the colour value (the settings
-#     files read colours as sf::Color); assets adds graphics and audio;
-#     view and above see the whole framework.
+#     files read colours as sf::Color); assets adds graphics and audio; view sees the whole
+#     framework; net, above view, sees only sim, core and platform, and of SFML only System,
+#     Network and the colour value; frontend and program see everything below them.
 # Every source and header is run through the preprocessor as the build includes it, so an
 # include counts wherever it resolves: through other headers, SFML's umbrella headers and
 # relative paths alike.
@@ -48,13 +49,14 @@ BEGIN {
     rule["sim"] = "core platform"
     rule["assets"] = "sim graphics audio core platform"
     rule["view"] = "assets sim " fw
-    rule["net"] = "view assets sim " fw
+    rule["net"] = "sim core platform"
     rule["frontend"] = "net view assets sim " fw
     rule["program"] = "frontend net view assets sim " fw
     # Of SFML, the modules (or single headers) each game layer below the whole framework may
     # use; Config always.
     sfml["sim"] = "System Graphics/Color.hpp Graphics/Export.hpp"
     sfml["assets"] = "System Graphics Audio Window"
+    sfml["net"] = "System Network Graphics/Color.hpp Graphics/Export.hpp"
     # Headers of an allowed folder that sim still may not read: the keys, the input sample,
     # the frame time and tick, the window, the clocks.
     denied["sim"] = "core/Keyboard.h core/Input.h core/FrameUpdate.h core/Framework.h core/Time.h platform/Clock.h"

@@ -16,6 +16,7 @@ cases=(
   'tvl/sim/GameRules.cpp|#include <SFML/Graphics.hpp>|tvl/sim/GameRules.cpp: sim may not include SFML Graphics'
   'tvl/sim/GameRules.cpp|#include "../view/Effects.h"|tvl/sim/GameRules.cpp: sim may not include view'
   'tvl/sim/Colour.h|#include "sim/../../kvui3/Source/core/Keyboard.h"|tvl/sim/Colour.h: sim may not include core/Keyboard.h'
+  'tvl/net/Packets.cpp|#include "view/Effects.h"|tvl/net/Packets.cpp: net may not include view'
   'kvui3/Source/core/Random.h|#include <SFML/Window/Keyboard.hpp>|tvl/sim/GameState.h: sim may not include SFML Window (core/Random.h > SFML/Window/Keyboard.hpp)'
 )
 

@@ -130,13 +130,13 @@ std::vector<std::string> takeCommands(std::string& pending)
         program.loadedMap.currentMapFile = "Soak.map"; // told to each joiner, and checked there
         std::printf("ready %u\n", static_cast<unsigned>(transport.socket.localPort()));
     } else {
-        serverAddress = NetAddress{sf::IpAddress::LocalHost, serverPort};
+        const NetAddress server{sf::IpAddress::LocalHost, serverPort};
         sf::Packet request = makeConnectRequest({name, colour});
-        sendPacketWithRetries(serverAddress, request, handshakeAttempts);
+        sendPacketWithRetries(server, request, handshakeAttempts);
         wire::ConnectAccepted accepted;
         ConnectAnswer answer = ConnectAnswer::None;
         const auto giveUp = Clock::now() + std::chrono::seconds(20);
-        while ((answer = receiveConnectAnswer(serverAddress, accepted)) == ConnectAnswer::None) {
+        while ((answer = receiveConnectAnswer(server, accepted)) == ConnectAnswer::None) {
             if (Clock::now() > giveUp)
                 _exit(3);
             std::this_thread::sleep_for(std::chrono::duration<double>(tickSeconds));
@@ -146,7 +146,6 @@ std::vector<std::string> takeCommands(std::string& pending)
             std::fflush(stdout);
             _exit(3);
         }
-        program.netRole = ClientRole;
         std::printf("joined\n");
     }
     std::fflush(stdout);

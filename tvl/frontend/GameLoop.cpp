@@ -10,6 +10,7 @@
 #include "dialogs/Dialogs.h"
 #include "frontend/Game.h"
 #include "frontend/GameOverWindow.h"
+#include "frontend/GameSession.h"
 #include "net/Network.h"
 #include "net/Packets.h"
 #include "sim/GameEvents.h"
@@ -41,6 +42,12 @@ void presentNewEvents()
     eventsPresented = game.events.size();
 }
 
+// A network game has ended under us: the last tick found the network gone.
+bool networkLost()
+{
+    return game.gameType == MultiplayerGame && session.netTicked && !session.netAlive;
+}
+
 void endNetworkGame()
 {
     if (program.netRole != NoNetRole)
@@ -62,7 +69,7 @@ void endLostNetworkGame()
 {
     tellNetworkNotice();
     endNetworkGame();
-    if (netGame.joinedAsClient) {
+    if (session.joinedAsClient) {
         kv::printMessage("Server disconnected");
         kv::showMessage(kv::messageList.empty() ? std::string() : kv::messageList.back().text);
     }
@@ -100,8 +107,8 @@ void gameTick(float)
     // A network a tick found gone is not ticked again, though a notice may keep it up until the
     // frame loop has shown it.
     if (game.gameType == MultiplayerGame && program.netRole != NoNetRole && !networkLost()) {
-        netGame.netAlive = networkTick();
-        netGame.netTicked = true;
+        session.netAlive = networkTick();
+        session.netTicked = true;
         presentNewEvents();
     }
 }
@@ -148,9 +155,8 @@ bool playGame(int type, const std::string& mapFile, const GameStartSettings& set
     }
     // The game is a nested loop under the menu: the menu gets its cursor, clip and draw style
     // back, and a first frame of time 0, whichever way the game ends.
-    netGame = NetGameState{};
     eventsPresented = 0; // what setUpGame reported is presented with the first step's
-    netGame.joinedAsClient = type == MultiplayerGame && program.netRole == ClientRole;
+    session.joinedAsClient = type == MultiplayerGame && program.netRole == ClientRole;
     kv::NestedLoop scope;
     kv::registerOnTickCallback(gameTick);
     kv::logWindowShown("Game", {{0, 0}, kv::renderWindow->getView().getSize()});

@@ -26,8 +26,8 @@ void runGameFrame();
 void simulateGameFrame(float dt);
 
 // The tick callback: in a multiplayer game with a network role, until a tick found the network
-// gone (networkLost), netGame.netAlive = networkTick() and netGame.netTicked = true, and the
-// events the tick reported are heard and shown at once (their packets go with the next step's).
+// gone, session.netAlive = networkTick() and session.netTicked = true, and the events the tick
+// reported are heard and shown at once (their packets go with the next step's).
 // It opens no dialog: what the network left to tell the player is shown by the frame loop.
 void gameTick(float tickSeconds);
 

@@ -18,6 +18,13 @@ struct GameSession {
     bool audioPanelOpen = false; // the in-game Audio Panel is shown
     bool mapViewOpen = false;    // the full-screen map view is shown
     bool physicsDebug = false;   // the physics debug view is drawn
+    // The network as the tick callback found it: a tick has run this game, and what the last
+    // networkTick gave.
+    bool netTicked = false;
+    bool netAlive = true;
+    // This machine joined the game as a client. Kept apart from netRole, which the network's
+    // end clears before the frame loop learns of it.
+    bool joinedAsClient = false;
 };
 extern GameSession session;
 

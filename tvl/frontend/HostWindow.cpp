@@ -146,7 +146,7 @@ int findMapIndex(const std::vector<MapListEntry>& maps, const std::string& mapFi
 bool startServer(const std::string& mapFile, bool (*bind)(uint16_t))
 {
     program.gameSettings.serverMap = mapFile;
-    serverAddress = NetAddress{};
+    netGame.serverAddress = NetAddress{};
     const int32_t port = program.gameSettings.localServerPort;
     if (port < 1 || port > 65535 || !bind(static_cast<uint16_t>(port))) {
         kv::printError("Failed to start server on UDP port " + std::to_string(port));

@@ -2,7 +2,9 @@
 // The join window: the server bookmarks of ServerList.dat under a first row for a host typed in
 // for this once, the bookmark editor, and the connect. A change to the bookmarks is written as
 // soon as it is made, so closing the program's window loses none.
+#include "net/PacketReaders.h"
 #include "net/ServerBookmarks.h"
+#include "net/Transport.h"
 
 #include <SFML/Network/IpAddress.hpp>
 
@@ -47,6 +49,16 @@ uint16_t chooseConnectPort(const std::string& portText, int32_t localServerPort)
 // The host by dotted address or by name (blocking while the name is looked up); nothing when
 // it does not resolve.
 std::optional<sf::IpAddress> resolveHost(const std::string& host);
+
+// The join's wait: sends the request (sendConnectRequest) and shows the wait screen until the
+// server answers or Escape cancels (no time-out). Accepted: the server's game (the role Client,
+// serverAddress the server). Refused: the "Connection refused" message, the network shut down,
+// nothing. An acceptance this machine cannot use (a map it does not have, or one its reader
+// refuses: a bad name) says so in a message box after the network was shut down (so the server
+// hears Leave), and gives nothing. No address, a failed bind, Escape: nothing.
+std::optional<wire::ConnectAccepted> waitForServer(const NetAddress& server);
+// Joins server through waitForServer and plays the game it gives; true when a game was played.
+bool connectToServer(const NetAddress& server);
 
 // Resolves host and joins it through connectToServer; true when a game was played. A host that
 // does not resolve shows "Unable to resolve host <host>" and gives false. Tests pass resolve.

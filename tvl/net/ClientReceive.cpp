@@ -1,7 +1,6 @@
 // The client's half of the network tick: the server's world applied to the local copy.
-#include "audio/Audio.h"
 #include "core/Angle.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "core/Random.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
@@ -9,7 +8,6 @@
 #include "sim/GameRules.h"
 #include "sim/Items.h"
 #include "sim/Player.h"
-#include "view/Effects.h"
 
 #include <algorithm>
 
@@ -61,8 +59,8 @@ void takePickup(const wire::ItemPickedUp& taken)
 void reportServerSound(const wire::PlaySound& sound)
 {
     GameEvent event;
-    event.type = GameEventType::Sound;
-    event.sound = kv::Audio::getSoundNumberForHash(sound.soundName);
+    event.type = GameEventType::ServerSound;
+    event.soundName = sound.soundName;
     event.x = sound.position.x;
     event.y = sound.position.y;
     event.voice = sound.voice;
@@ -142,13 +140,9 @@ bool dispatch(PacketType type, sf::Packet& packet)
             localPlayer()->hit(v->weapon, v->velocity);
         break;
     case PacketType::Debris:
+        // Made by the server and told to every client: shown here, not told again.
         if (const auto v = wire::readDebris(packet, area))
-            spawnDebris(v->position, {.velocity = v->velocity,
-                                      .size = v->size,
-                                      .maxSize = v->maxSize,
-                                      .colour = v->colour,
-                                      .growthRate = v->growthRate,
-                                      .alphaScale = v->alphaScale});
+            reportDebrisBurst(*v, false);
         break;
     case PacketType::RemotePlayerX:
     case PacketType::RemotePlayerY: {
@@ -268,33 +262,27 @@ bool dispatch(PacketType type, sf::Packet& packet)
     return true;
 }
 
+// One datagram: only the server's is read. False when the network game must end.
+bool takeFromServer(const NetAddress& from, sf::Packet& packet)
+{
+    if (from != netGame.serverAddress) {
+        reportUnknownSender(from);
+        return true;
+    }
+    const std::optional<PacketType> type = readPacketType(packet);
+    if (!type)
+        return true;
+    if (*type == PacketType::ServerShutdown)
+        return false;
+    netGame.serverHeardAt = netClockSeconds();
+    return dispatch(*type, packet);
+}
+
 } // namespace
 
 bool clientReceive()
 {
-    if (!netTransport)
-        return true;
-    // Kept between calls: an idle tick allocates nothing.
-    static sf::Packet packet;
-    for (int i = 0; i < maxPacketsPerReceive; ++i) {
-        const std::optional<NetAddress> from = netTransport->receive(packet);
-        if (!from)
-            break;
-        if (*from != serverAddress) {
-            reportUnknownSender(*from);
-            continue;
-        }
-        int32_t rawType = 0;
-        if (!(packet >> rawType))
-            continue;
-        const auto type = static_cast<PacketType>(rawType);
-        if (type == PacketType::ServerShutdown)
-            return false;
-        serverHeardAt = netClockSeconds();
-        if (!dispatch(type, packet))
-            return false;
-    }
-    return true;
+    return receivePackets(maxPacketsPerReceive, takeFromServer);
 }
 
 } // namespace tvl

@@ -2,7 +2,7 @@
 
 #include "core/Geometry.h"
 #include "core/Log.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
@@ -18,33 +18,15 @@ namespace tvl {
 
 NetGameState netGame;
 
-bool networkLost()
-{
-    return game.gameType == MultiplayerGame && netGame.netTicked && !netGame.netAlive;
-}
-
 void printNetworkEvent(const std::string& text, const sf::Color& colour)
 {
     kv::printMessage(text, colour);
     kv::writeLog(text);
 }
 
-std::unordered_map<uint16_t, PeerState> peers;
 double (*netClockSeconds)() = kv::steadySeconds;
 
 namespace {
-
-// Made on the first tick of each network game.
-std::optional<double> keepAliveStart;
-
-struct UnknownSender {
-    uint32_t ip = 0;
-    uint16_t port = 0;
-    double reportedAt = 0.0;
-};
-// Addresses reported lately; a flood from many addresses stops being reported at this many.
-std::vector<UnknownSender> unknownSenders;
-constexpr std::size_t maxUnknownSenders = 64;
 
 std::string wholeSeconds(double seconds)
 {
@@ -78,7 +60,7 @@ void sendTokenPosition()
 bool clientKeepAlive(double now)
 {
     sendFlag(PacketDestination::Server, PacketType::ClientPing, false);
-    const double silent = now - serverHeardAt;
+    const double silent = now - netGame.serverHeardAt;
     if (silent > silenceWarningAfter)
         printNetworkEvent("Losing connection to server (no response for " + wholeSeconds(silent) + " seconds)");
     if (silent > silenceDropAfter) {
@@ -97,7 +79,7 @@ void serverKeepAlive(double now)
             continue;
         const auto id = static_cast<int16_t>(player.playerId);
         sendFlag(player.playerId, PacketType::ServerPing, false);
-        const double silent = now - peers[player.playerId].lastHeard;
+        const double silent = now - netGame.peers[player.playerId].lastHeard;
         if (silent > silenceWarningAfter)
             printNetworkEvent(player.name + " is losing connection (no response for " + wholeSeconds(silent) +
                              " seconds)");
@@ -115,8 +97,6 @@ UdpTransport& gameSocket()
 
 } // namespace
 
-double serverHeardAt = 0.0;
-
 wire::MapArea loadedMapArea()
 {
     return wire::MapArea{program.loadedMap.mapWorldSize};
@@ -124,7 +104,6 @@ wire::MapArea loadedMapArea()
 
 bool bindGameSocket(uint16_t port)
 {
-    keepAliveStart.reset();
     if (!gameSocket().bind(port))
         return false;
     netTransport = &gameSocket();
@@ -136,9 +115,23 @@ uint16_t gameSocketPort()
     return gameSocket().localPort();
 }
 
+std::optional<PacketType> readPacketType(sf::Packet& packet)
+{
+    int32_t type = 0;
+    if (!(packet >> type))
+        return std::nullopt;
+    return static_cast<PacketType>(type);
+}
+
+sf::Packet& receiveBuffer()
+{
+    static sf::Packet packet;
+    return packet;
+}
+
 bool bindServerSocket(uint16_t port)
 {
-    serverAddress = NetAddress{};
+    netGame.serverAddress = NetAddress{};
     return bindGameSocket(port);
 }
 
@@ -146,13 +139,14 @@ void reportUnknownSender(const NetAddress& from)
 {
     const double now = netClockSeconds();
     const uint32_t ip = from.address ? from.address->toInteger() : 0;
-    std::erase_if(unknownSenders, [now](const UnknownSender& s) { return now - s.reportedAt >= unknownSenderQuietSeconds; });
-    for (const UnknownSender& s : unknownSenders)
+    std::vector<UnknownSender>& reported = netGame.unknownSenders;
+    std::erase_if(reported, [now](const UnknownSender& s) { return now - s.reportedAt >= unknownSenderQuietSeconds; });
+    for (const UnknownSender& s : reported)
         if (s.ip == ip && s.port == from.port)
             return;
-    if (unknownSenders.size() >= maxUnknownSenders)
+    if (reported.size() >= maxUnknownSenders)
         return;
-    unknownSenders.push_back({ip, from.port, now});
+    reported.push_back({ip, from.port, now});
     kv::printMessage("Received packet from unknown source " + (from.address ? from.address->toString() : "") + ":" +
                      std::to_string(from.port));
 }
@@ -171,6 +165,7 @@ bool networkTick()
         return false;
     }
     const double now = netClockSeconds();
+    std::optional<double>& keepAliveStart = netGame.keepAliveStart;
     if (!keepAliveStart)
         keepAliveStart = now;
     const bool keepAlivePass = now - *keepAliveStart > keepAlivePeriod;
@@ -191,7 +186,7 @@ void sendLocalPlayerState(bool resendAll)
     const bool server = program.netRole == ServerRole;
     if (Player* local = localPlayer()) {
         const auto id = static_cast<int16_t>(local->playerId);
-        PeerState& sent = peers[local->playerId];
+        PeerState& sent = netGame.peers[local->playerId];
         if (resendAll || std::fabs(local->x - sent.lastSentX) > positionThreshold) {
             server ? sendPlayerX(id, local->x) : sendFloat(PacketType::PlayerX, local->x);
             sent.lastSentX = local->x;
@@ -226,7 +221,7 @@ void sendLocalPlayerState(bool resendAll)
         return;
     for (const auto& player : game.players) {
         const auto id = static_cast<int16_t>(player->playerId);
-        PeerState& sent = peers[player->playerId];
+        PeerState& sent = netGame.peers[player->playerId];
         if (player->netTag != sent.lastSentNetTag) {
             sendPlayerState(id, static_cast<int32_t>(player->netTag));
             sent.lastSentNetTag = player->netTag;
@@ -262,10 +257,7 @@ void shutdownNetwork()
             netTransport = nullptr;
         program.netRole = NoNetRole;
     }
-    serverAddress = NetAddress{};
-    peers.clear();
-    keepAliveStart.reset();
-    unknownSenders.clear();
+    netGame = NetGameState{};
     clearPlayers();
 }
 
@@ -304,7 +296,7 @@ void removeDisconnectedPlayer(int16_t playerId)
     if (index == game.localPlayerIndex)
         return;
     printNetworkEvent(game.players[index]->name + " has left the game", sf::Color::White);
-    peers.erase(static_cast<uint16_t>(playerId));
+    netGame.peers.erase(static_cast<uint16_t>(playerId));
     erasePlayer(index);
 }
 
@@ -322,7 +314,7 @@ void spawnPlayer(int16_t playerId, const sf::Vector2f& position, float angleRadi
     player->y = position.y;
     player->netTag = 0;
     if (isLocallyControlled(player->playerId)) {
-        PeerState& sent = peers[player->playerId];
+        PeerState& sent = netGame.peers[player->playerId];
         sent.lastSentX = position.x;
         sent.lastSentY = position.y;
         sent.lastSentAngle = angleRadians;

@@ -4,35 +4,20 @@
 // routines that end a network game, kick, remove and place players and print chat. The role is
 // program.netRole (sim/ProgramState.h); the packets and the send path are net/Packets.h. Main
 // thread only.
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "net/Packets.h"
-#include "sim/GameSettings.h"
 
 #include <SFML/Network/Packet.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace tvl {
-
-// What this machine knows of the network in the game in progress; playGame starts it afresh.
-struct NetGameState {
-    bool netTicked = false; // the tick callback has run at least once this game
-    bool netAlive = true;   // the last networkTick result
-    // This machine joined the game as a client. Kept apart from netRole, which the network's
-    // end clears before the frame loop learns of it.
-    bool joinedAsClient = false;
-    // What the player must be told of the receive that ended the game: a kick's reason, or
-    // "Incorrect version, server is <version>"; empty for nothing. The session shows it in a
-    // message box after the tick, and only then ends the network.
-    std::string notice;
-};
-extern NetGameState netGame;
-
-// A network game has ended under us: the last tick found the network gone.
-bool networkLost();
 
 // What this machine last sent about a player and heard from its machine.
 struct PeerState {
@@ -45,8 +30,34 @@ struct PeerState {
     float lastSentDroneX = 0.0f, lastSentDroneY = 0.0f, lastSentDroneAngle = 0.0f;
     double lastHeard = 0.0; // on a server: netClockSeconds when this player was last heard from
 };
-// By player ID.
-extern std::unordered_map<uint16_t, PeerState> peers;
+
+// An address reported as an unknown sender, and when.
+struct UnknownSender {
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    double reportedAt = 0.0;
+};
+
+// Everything this machine knows of the network, in one record that shutdownNetwork starts
+// afresh at the end of every network (a test starts it with netGame = NetGameState{}). Beside
+// it stay the two seams a test replaces: netTransport and netClockSeconds.
+struct NetGameState {
+    // A client's server; cleared (no address) when there is none.
+    NetAddress serverAddress;
+    // By player ID.
+    std::unordered_map<uint16_t, PeerState> peers;
+    // netClockSeconds when the client last heard from its server.
+    double serverHeardAt = 0.0;
+    // When the last keep-alive pass went; made on the first tick of each network game.
+    std::optional<double> keepAliveStart;
+    // Addresses reported lately (at most maxUnknownSenders).
+    std::vector<UnknownSender> unknownSenders;
+    // What the player must be told of the receive that ended the game: a kick's reason, or
+    // "Incorrect version, server is <version>"; empty for nothing. The session shows it in a
+    // message box after the tick, and only then ends the network.
+    std::string notice;
+};
+extern NetGameState netGame;
 
 // A line about who serves, joins, leaves or drops: on screen like any message, and in the log
 // too, so a player's log tells how a network game went.
@@ -60,6 +71,7 @@ constexpr double keepAlivePeriod = 1.0;     // keep-alive pass, and the re-send 
 constexpr double silenceWarningAfter = 3.0; // the losing-connection line on every pass
 constexpr double silenceDropAfter = 30.0;   // the client leaves, the server kicks
 constexpr double unknownSenderQuietSeconds = 5.0; // one unknown-source line per address this often
+constexpr std::size_t maxUnknownSenders = 64; // a flood from many addresses stops being reported
 constexpr float positionThreshold = 1.5f;
 constexpr float angleThresholdDegrees = 2.0f;
 constexpr float speedThreshold = 1.0f;
@@ -70,18 +82,11 @@ constexpr int handshakeAttempts = 10;
 // netTransport at it; false when the port is taken. The window does the rest (role, game).
 bool bindServerSocket(uint16_t port);
 
-// Set at start-up by the program (the frame loop lies above the network): plays the
-// multiplayer game a server accepted us into; whether a game was played.
-extern bool (*playClientGame)(const std::string& mapFile, const GameStartSettings& settings);
-
-// The join flow: binds any free port, sends ConnectRequest once (10 attempts) and shows the
-// wait screen until the server answers or Escape cancels (no time-out). Accepted: role
-// Client, serverAddress = server, then the game; true when a game was played. Refused: the
-// "Connection refused" message, the network shut down, false. An acceptance this machine cannot
-// use (a map it does not have, or one its reader refuses: a bad name) says so in a message box
-// after the network was shut down (so the server hears Leave), and gives false. No address, a
-// failed bind ("Failed to bind UDP socket"), Escape: false.
-bool connectToServer(const NetAddress& server);
+// The join's start (its wait is the join window's, connectToServer): a role set is ended first;
+// binds any free port ("UDP socket bound on local port <port>") and sends ConnectRequest
+// {playerName, playerColour} once (10 attempts). False without an address, and after "Failed
+// to bind UDP socket".
+bool sendConnectRequest(const NetAddress& server);
 
 // What the join's wait heard.
 enum class ConnectAnswer { None, Accepted, Refused, Unusable };
@@ -89,7 +94,8 @@ enum class ConnectAnswer { None, Accepted, Refused, Unusable };
 // "Received packet from unknown source <ip>:<port>" and is dropped, as is anything but a
 // ConnectRefused or a ConnectAccepted. An accepted answer fills accepted ("Connection
 // accepted") and restarts the server's silence clock; a ConnectAccepted that its reader refuses
-// is Unusable: the server has taken this machine in, so the wait must end.
+// is Unusable. Either way the server has taken this machine in: the role is Client and
+// serverAddress the server (a shutdownNetwork then tells it Leave).
 ConnectAnswer receiveConnectAnswer(const NetAddress& server, wire::ConnectAccepted& accepted);
 
 // Once per tick of a network game; false when the network game has ended (the caller then
@@ -127,9 +133,8 @@ void reportUnknownSender(const NetAddress& from);
 void sendLocalPlayerState(bool resendAll = false);
 
 // Ends the network game: a client sends Leave ("Disconnected from server"), a server
-// ServerShutdown ("Shutdown server"), the socket is unbound and the role None. Always: no
-// serverAddress, the peers and unknown senders forgotten, the keep-alive clock gone, the
-// player list emptied (each body destroyed first).
+// ServerShutdown ("Shutdown server"), the socket is unbound and the role None. Always: netGame
+// afresh (no serverAddress, no peers), the player list emptied (each body destroyed first).
 void shutdownNetwork();
 
 // Kicked {reason} to the player; "<name> was kicked for <reason>" printed and sent as a

@@ -212,17 +212,15 @@ std::optional<FireWeapon> readFireWeapon(sf::Packet& packet, const MapArea& area
     return accept(packet, sound, f);
 }
 
-std::optional<Debris> readDebris(sf::Packet& packet, const MapArea& area)
+std::optional<DebrisFields> readDebris(sf::Packet& packet, const MapArea& area)
 {
-    Debris d;
+    DebrisFields d;
     d.position = readVector(packet);
     d.velocity = readVector(packet);
     d.size = readVector(packet);
     d.maxSize = readVector(packet);
     packet >> d.colour.r >> d.colour.g >> d.colour.b >> d.colour.a >> d.growthRate >> d.alphaScale;
-    const bool sound = area.holds(d.position) &&
-                       debrisFieldsSound(d.position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale);
-    return accept(packet, sound, d);
+    return accept(packet, area.holds(d.position) && debrisFieldsSound(d), d);
 }
 
 std::optional<ConnectAccepted> readConnectAccepted(sf::Packet& packet)

@@ -10,11 +10,10 @@
 // 20 bytes and texts to 256: cleaned and cut, not refused. Nothing here touches game state.
 // Which packet type uses which reader: net/Packets.h.
 #include "sim/Colour.h"
+#include "sim/GameEvents.h"
 #include "sim/Items.h"
 #include "sim/Projectiles.h"
-#include "view/Effects.h"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/Network/Packet.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -82,14 +81,6 @@ struct FireWeapon {
     float angleDegrees = 0.0f;
     sf::Vector2f inherited;
     int16_t targetId = -1; // -1: none
-};
-// DebrisRequest to the server and Debris to a client: refused as spawnDebris refuses it
-// (debrisFieldsSound: finite, sizes 0..maxDebrisSize, maxSize.x above 0).
-struct Debris {
-    sf::Vector2f position, velocity, size, maxSize;
-    sf::Color colour;
-    float growthRate = 0.0f;
-    float alphaScale = 0.0f;
 };
 
 // Client side.
@@ -188,7 +179,9 @@ std::optional<Pose> readPose(sf::Packet& packet, const MapArea& area);
 std::optional<ConnectRequest> readConnectRequest(sf::Packet& packet);
 std::optional<UseItem> readUseItem(sf::Packet& packet);
 std::optional<FireWeapon> readFireWeapon(sf::Packet& packet, const MapArea& area);
-std::optional<Debris> readDebris(sf::Packet& packet, const MapArea& area);
+// DebrisRequest to the server and Debris to a client, as DebrisFields (GameEvents.h): refused
+// off the map and as the spawn refuses it (debrisFieldsSound).
+std::optional<DebrisFields> readDebris(sf::Packet& packet, const MapArea& area);
 
 std::optional<ConnectAccepted> readConnectAccepted(sf::Packet& packet);
 std::optional<PlaySound> readPlaySound(sf::Packet& packet, const MapArea& area);

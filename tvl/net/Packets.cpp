@@ -1,7 +1,7 @@
 #include "net/Packets.h"
 
 #include "core/Hash.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "net/Network.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
@@ -12,7 +12,6 @@
 namespace tvl {
 
 Transport* netTransport = nullptr;
-NetAddress serverAddress;
 
 namespace {
 
@@ -22,8 +21,8 @@ std::mutex sendMutex;
 const NetAddress& addressOf(const Player& player)
 {
     static const NetAddress none;
-    const auto found = peers.find(player.playerId);
-    return found == peers.end() ? none : found->second.address;
+    const auto found = netGame.peers.find(player.playerId);
+    return found == netGame.peers.end() ? none : found->second.address;
 }
 
 void sendToPlayer(const Player& player, sf::Packet& packet)
@@ -33,7 +32,7 @@ void sendToPlayer(const Player& player, sf::Packet& packet)
 
 void sendToServer(sf::Packet& packet)
 {
-    sendPacketWithRetries(serverAddress, packet, 3);
+    sendPacketWithRetries(netGame.serverAddress, packet, 3);
 }
 
 void sendToAllClients(sf::Packet& packet, int16_t excludeId)
@@ -273,6 +272,7 @@ void sendEventPacket(const GameEvent& event)
         }
         break;
     case GameEventType::NitroSound:
+    case GameEventType::ServerSound:
     case GameEventType::Smoke:
     case GameEventType::DebrisBurst: // shown here; a relayed burst comes with a Debris event
         break;
@@ -362,10 +362,12 @@ void sendEventPacket(const GameEvent& event)
         // A server tells every client what it made; a client asks the server to make it.
         const PacketType type = server ? PacketType::Debris : PacketType::DebrisRequest;
         sf::Packet packet = makePacket(type);
-        const Colour c = event.debrisColour;
-        packet << event.x << event.y << event.vx << event.vy << event.debrisSize.x << event.debrisSize.y
-               << event.debrisMaxSize.x << event.debrisMaxSize.y << c.r << c.g << c.b << c.a
-               << event.debrisGrowthRate << event.debrisAlphaScale;
+        const DebrisFields& d = event.debris;
+        writeVector(packet, d.position);
+        writeVector(packet, d.velocity);
+        writeVector(packet, d.size);
+        writeVector(packet, d.maxSize);
+        packet << d.colour.r << d.colour.g << d.colour.b << d.colour.a << d.growthRate << d.alphaScale;
         sendPacket(server ? PacketDestination::AllClients : PacketDestination::Server, type, packet, -1);
         break;
     }

@@ -34,7 +34,7 @@ enum class PacketType : int32_t {
     Leave = 14,               // to server: none
     RespawnRequest = 15,      // to server: none
     FireWeapon = 17,          // to server: FireWeapon
-    DebrisRequest = 18,       // to server: Debris
+    DebrisRequest = 18,       // to server: DebrisFields (readDebris)
     YourPlayerId = 19,        // to client: PlayerId
     SpawnLocalPlayer = 20,    // to client: Pose
     PlaySound = 21,           // to client: PlaySound
@@ -45,7 +45,7 @@ enum class PacketType : int32_t {
     ProjectileRemoved = 26,   // to client: ObjectId
     DroneState = 27,          // to client: PlayerFlag
     PlayerHit = 28,           // to client: PlayerHit
-    Debris = 29,              // to client: Debris
+    Debris = 29,              // to client: DebrisFields (readDebris)
     RemotePlayerX = 30,       // to client: PlayerFloat (readPlayerCoordinate)
     RemotePlayerY = 31,       // to client: PlayerFloat (readPlayerCoordinate)
     RemotePlayerAngle = 32,   // to client: PlayerFloat (degrees)
@@ -83,9 +83,6 @@ constexpr int Everyone = -3;
 // The wire carries degrees; memory holds radians.
 constexpr float wireDegreesPerRadian = 57.295776f;
 constexpr float wireRadiansPerDegree = 0.017453292f;
-
-// A client's server; cleared (no address) when there is none.
-extern NetAddress serverAddress;
 
 // Starts a packet with its type.
 sf::Packet makePacket(PacketType type);

@@ -2,7 +2,7 @@
 
 #include "core/BinaryFile.h"
 #include "core/LittleEndian.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>

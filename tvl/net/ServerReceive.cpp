@@ -1,6 +1,6 @@
 // The server's half of the network tick: joins, and what the clients send, applied and relayed.
 #include "core/Angle.h"
-#include "core/Messages.h"
+#include "core/MessagePrint.h"
 #include "core/Random.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
@@ -8,7 +8,6 @@
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
-#include "view/Effects.h"
 
 #include <algorithm>
 
@@ -58,7 +57,7 @@ void admit(const wire::ConnectRequest& request, const NetAddress& from)
     if (!player)
         return;
     const auto newId = static_cast<int16_t>(player->playerId);
-    PeerState& peer = peers[player->playerId] = PeerState{};
+    PeerState& peer = netGame.peers[player->playerId] = PeerState{};
     peer.address = from;
     peer.lastHeard = netClockSeconds();
     player->netTag = 2;
@@ -186,13 +185,7 @@ void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
         break;
     case PacketType::DebrisRequest:
         if (const auto v = wire::readDebris(packet, area))
-            spawnDebris(v->position, {.velocity = v->velocity,
-                                      .size = v->size,
-                                      .maxSize = v->maxSize,
-                                      .colour = v->colour,
-                                      .growthRate = v->growthRate,
-                                      .alphaScale = v->alphaScale,
-                                      .relay = true});
+            reportDebrisBurst(*v);
         break;
     case PacketType::ChatRequest:
         if (const auto v = wire::readText(packet)) {
@@ -216,36 +209,32 @@ void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
     }
 }
 
+// One datagram: a join, or a known sender's packet. Nothing here ends a server's game.
+bool takeFromClient(const NetAddress& from, sf::Packet& packet)
+{
+    const std::optional<PacketType> type = readPacketType(packet);
+    if (!type)
+        return true;
+    // A join is answered whole here; a refused one is no unknown sender to report.
+    if (*type == PacketType::ConnectRequest) {
+        handleJoin(packet, from);
+        return true;
+    }
+    const int sender = findPlayerByAddress(from);
+    if (sender < 0) {
+        reportUnknownSender(from);
+        return true;
+    }
+    netGame.peers[game.players[sender]->playerId].lastHeard = netClockSeconds();
+    dispatch(*type, packet, sender);
+    return true;
+}
+
 } // namespace
 
 bool serverReceive()
 {
-    if (!netTransport)
-        return true;
-    // Kept between calls: an idle tick allocates nothing.
-    static sf::Packet packet;
-    for (int i = 0; i < maxPacketsPerReceive; ++i) {
-        const std::optional<NetAddress> from = netTransport->receive(packet);
-        if (!from)
-            break;
-        int32_t rawType = 0;
-        if (!(packet >> rawType))
-            continue;
-        const auto type = static_cast<PacketType>(rawType);
-        // A join is answered whole here; a refused one is no unknown sender to report.
-        if (type == PacketType::ConnectRequest) {
-            handleJoin(packet, *from);
-            continue;
-        }
-        const int sender = findPlayerByAddress(*from);
-        if (sender < 0) {
-            reportUnknownSender(*from);
-            continue;
-        }
-        peers[game.players[sender]->playerId].lastHeard = netClockSeconds();
-        dispatch(type, packet, sender);
-    }
-    return true;
+    return receivePackets(maxPacketsPerReceive, takeFromClient);
 }
 
 } // namespace tvl

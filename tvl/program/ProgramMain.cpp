@@ -10,10 +10,8 @@
 #include "core/Settings.h"
 #include "dialogs/AudioPanelModal.h"
 #include "frontend/ConsoleCommandTable.h"
-#include "frontend/GameLoop.h"
 #include "frontend/MainMenuScene.h"
 #include "graphics/RenderLayers.h"
-#include "net/Network.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Startup.h"
@@ -60,10 +58,6 @@ int programMain()
     // The menu's first frame does not wait for the game's assets: the menu loads them once it
     // is shown, and whatever needs them first finishes them.
     deferGameAssets();
-    // A join that the server accepted plays its game through the frame loop above the network.
-    playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
-        return playGame(MultiplayerGame, mapFile, settings);
-    };
     // The console's commands reach the network, which lies above the game loop's world.
     consoleCommandRunner = runConsoleCommand;
     if (!effects.plantListReady) {

@@ -21,21 +21,18 @@ bool isDebrisSize(float v)
     return v >= 0.0f && v <= maxDebrisSize;
 }
 
-GameEvent debrisEvent(GameEventType type, const sf::Vector2f& position, const DebrisFields& debris)
+// Checked on what the particle is made of: a finite velocity can still overflow once scaled.
+bool isDebrisVelocity(float v)
+{
+    return std::fabs(v * debrisSpeedScale(1.0f) * 16.0f) <= maxDebrisTravel;
+}
+
+void reportDebris(GameEventType type, const DebrisFields& debris)
 {
     GameEvent event;
     event.type = type;
-    event.x = position.x;
-    event.y = position.y;
-    event.vx = debris.velocity.x;
-    event.vy = debris.velocity.y;
-    event.debrisSize = debris.size;
-    event.debrisMaxSize = debris.maxSize;
-    const Colour& c = debris.colour;
-    event.debrisColour = {c.r, c.g, c.b, c.a};
-    event.debrisGrowthRate = debris.growthRate;
-    event.debrisAlphaScale = debris.alphaScale;
-    return event;
+    event.debris = debris;
+    reportEvent(event);
 }
 
 } // namespace
@@ -75,37 +72,24 @@ void reportSmoke(const sf::Vector2f& position, const SmokeFields& smoke)
     reportEvent(event);
 }
 
-bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
-                       const sf::Vector2f& maxSize, float growthRate, float alphaScale)
+bool debrisFieldsSound(const DebrisFields& debris)
 {
-    return finiteAll({position.x, position.y, velocity.x, velocity.y, growthRate, alphaScale}) &&
-           isDebrisSize(size.x) && isDebrisSize(size.y) && isDebrisSize(maxSize.x) && isDebrisSize(maxSize.y) &&
-           maxSize.x > 0.0f;
+    const DebrisFields& d = debris;
+    return finiteAll({d.position.x, d.position.y, d.velocity.x, d.velocity.y, d.growthRate, d.alphaScale}) &&
+           isDebrisSize(d.size.x) && isDebrisSize(d.size.y) && isDebrisSize(d.maxSize.x) &&
+           isDebrisSize(d.maxSize.y) && d.maxSize.x > 0.0f && isDebrisVelocity(d.velocity.x) &&
+           isDebrisVelocity(d.velocity.y);
 }
 
-DebrisRoute relayedDebrisRoute()
+void reportDebrisBurst(const DebrisFields& debris, bool relay)
 {
-    if (game.gameType != MultiplayerGame || program.netRole == NoNetRole)
-        return {};
-    const bool server = program.netRole == ServerRole;
-    return {.made = server, .told = true};
-}
-
-void reportDebris(const sf::Vector2f& position, const DebrisFields& debris)
-{
-    reportEvent(debrisEvent(GameEventType::Debris, position, debris));
-}
-
-void reportDebrisBurst(const sf::Vector2f& position, const DebrisFields& debris)
-{
-    if (!debrisFieldsSound(position, debris.velocity, debris.size, debris.maxSize, debris.growthRate,
-                           debris.alphaScale))
+    if (!debrisFieldsSound(debris))
         return;
-    const DebrisRoute route = relayedDebrisRoute();
-    if (route.made)
-        reportEvent(debrisEvent(GameEventType::DebrisBurst, position, debris));
-    if (route.told)
-        reportDebris(position, debris);
+    const bool network = relay && game.gameType == MultiplayerGame && program.netRole != NoNetRole;
+    if (!network || program.netRole == ServerRole)
+        reportDebris(GameEventType::DebrisBurst, debris);
+    if (network)
+        reportDebris(GameEventType::Debris, debris);
 }
 
 } // namespace tvl

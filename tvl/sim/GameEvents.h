@@ -29,14 +29,26 @@ enum class GameEventType : uint8_t {
                    // (vx, vy), homing on targetId, as projectileId (-1: a client's, not made yet)
     ProjectileRemoved, // projectileId left the game
     PlayerHit,     // a shot of weapon item at (vx, vy) hit playerId, whose machine applies it
-    Debris,        // a debris burst at (x, y) moving (vx, vy) with the debris fields: a client
-                   // asks its server for it, a server tells its clients
+    Debris,        // a debris burst (in debris): a client asks its server for it, a server
+                   // tells its clients
     Smoke,         // a smoke puff at (x, y) with the smoke fields, to be shown here
     DebrisBurst,   // a debris burst like Debris, to be shown here
+    ServerSound,   // the sound its server told this client to play: soundName at (x, y) as voice
+                   // at volume and pitch, looked up by that hash where it is heard
 };
 
 // Debris sizes beyond this are refused: the game's largest burst is 1800 pixels.
 constexpr float maxDebrisSize = 4096.0f;
+// A debris particle travels at most this many pixels a second on each axis. The game's fastest
+// burst, thrown off a vehicle at the physics' top speed, makes under 1500; one far beyond it
+// leaves the map at once and, alive long enough, runs its position out of range.
+constexpr float maxDebrisTravel = 65536.0f;
+
+// A debris particle's velocity is its burst's scaled by this, for u in [0, 1): 0.8 .. 1.2.
+inline float debrisSpeedScale(float u)
+{
+    return 0.8f + 0.4f * u;
+}
 
 // A smoke puff as the rules let it off (spawnSmoke's settings): velocity in wind units a second,
 // size in pixels; growth, fade and alphaScale shape its life.
@@ -46,10 +58,11 @@ struct SmokeFields {
     float growth = 0.3f, fade = 1.0f, alphaScale = 0.25f;
 };
 
-// A debris burst as the rules set it off (spawnDebris's settings): velocity in wind units a
-// second, sizes in pixels, growing at growthRate pixels a second.
+// A debris burst, as the rules set it off, the packets carry it and spawnDebris makes it: at
+// position, velocity in wind units a second, sizes in pixels, growing at growthRate pixels a
+// second from size towards maxSize (only its x counts), fading by alphaScale as it grows.
 struct DebrisFields {
-    sf::Vector2f velocity{}, size{}, maxSize{};
+    sf::Vector2f position{}, velocity{}, size{}, maxSize{};
     Colour colour{};
     float growthRate = 0.0f, alphaScale = 0.0f;
 };
@@ -68,13 +81,12 @@ struct GameEvent {
     float x = 0.0f, y = 0.0f;
     SoundNumber sound = -1;
     uint32_t soundName = 0; // hashName of the sound's name
-    // Sound only: what a server's PlaySound asks for (the rules' own sounds keep the defaults).
+    // Sound and ServerSound only: what a server's PlaySound asks for (the rules' own sounds
+    // keep the defaults).
     std::string voice;
     float volume = 1.0f, pitch = 1.0f;
-    // Debris and DebrisBurst only (spawnDebris's arguments).
-    sf::Vector2f debrisSize, debrisMaxSize;
-    Colour debrisColour;
-    float debrisGrowthRate = 0.0f, debrisAlphaScale = 0.0f;
+    // Debris and DebrisBurst only.
+    DebrisFields debris;
     // Smoke only.
     SmokeFields smoke;
 };
@@ -91,21 +103,15 @@ void reportDroneState(uint16_t playerId, bool active);
 void reportSmoke(const sf::Vector2f& position, const SmokeFields& smoke);
 
 // Whether a debris burst may be made: every value finite, sizes 0 .. maxDebrisSize and
-// maxSize.x above 0 (its life divides by it).
-bool debrisFieldsSound(const sf::Vector2f& position, const sf::Vector2f& velocity, const sf::Vector2f& size,
-                       const sf::Vector2f& maxSize, float growthRate, float alphaScale);
+// maxSize.x above 0 (its life divides by it), and the particle built from it within range: at
+// the widest speed scale, 16 pixels a wind unit, it travels at most maxDebrisTravel.
+bool debrisFieldsSound(const DebrisFields& debris);
 
-// Where a relayed debris burst goes in the game being played: a client of a network game makes
-// none and asks its server, a server makes it and tells its clients, any other game only makes it.
-struct DebrisRoute {
-    bool made = true;  // shown on this machine
-    bool told = false; // reported as a Debris event for the network
-};
-DebrisRoute relayedDebrisRoute();
-// The Debris event (the network's) for a burst at position.
-void reportDebris(const sf::Vector2f& position, const DebrisFields& debris);
-// A burst the rules set off at position: nothing unless debrisFieldsSound; otherwise a
-// DebrisBurst event where relayedDebrisRoute makes it and a Debris event where it tells.
-void reportDebrisBurst(const sf::Vector2f& position, const DebrisFields& debris);
+// A debris burst: nothing unless debrisFieldsSound. Relayed (the rules' bursts, and what a
+// client asks its server for), it goes where the game sends it: in a network game a client
+// only asks its server (a Debris event), a server shows it (a DebrisBurst event) and tells its
+// clients (a Debris event); any other game only shows it. Not relayed (what a server told its
+// client), it is only shown.
+void reportDebrisBurst(const DebrisFields& debris, bool relay = true);
 
 } // namespace tvl

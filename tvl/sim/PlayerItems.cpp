@@ -55,12 +55,13 @@ constexpr Burst timeWarpBurst{250, 250, 175, 1200.0f, 1500.0f};
 
 void burstAt(const Player& player, const Burst& burst)
 {
-    reportDebrisBurst({player.x, player.y}, {.velocity = bodyVelocity(player) * 0.75f,
-                                             .size = {4.0f, 4.0f},
-                                             .maxSize = {burst.maxSize, burst.maxSize},
-                                             .colour = {burst.r, burst.g, burst.b},
-                                             .growthRate = burst.growthRate,
-                                             .alphaScale = 0.9f});
+    reportDebrisBurst({.position = {player.x, player.y},
+                       .velocity = bodyVelocity(player) * 0.75f,
+                       .size = {4.0f, 4.0f},
+                       .maxSize = {burst.maxSize, burst.maxSize},
+                       .colour = {burst.r, burst.g, burst.b},
+                       .growthRate = burst.growthRate,
+                       .alphaScale = 0.9f});
 }
 
 // The local player, when it is somebody other than user and within radius of it.

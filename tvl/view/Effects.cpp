@@ -485,29 +485,19 @@ void drawFire()
 
 // --- Debris ---
 
-void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings)
+void spawnDebris(const DebrisFields& debris)
 {
-    const DebrisSettings& d = settings;
-    if (!debrisFieldsSound(position, d.velocity, d.size, d.maxSize, d.growthRate, d.alphaScale))
-        return;
-    const DebrisRoute route = d.relay ? relayedDebrisRoute() : DebrisRoute{};
-    if (route.told)
-        reportDebris(position, {.velocity = d.velocity,
-                                .size = d.size,
-                                .maxSize = d.maxSize,
-                                .colour = toColour(d.colour),
-                                .growthRate = d.growthRate,
-                                .alphaScale = d.alphaScale});
-    if (!route.made)
+    const DebrisFields& d = debris;
+    if (!debrisFieldsSound(d))
         return;
     makeRoom(effects.debrisParticles, maxDebrisParticles);
     DebrisParticle& p = effects.debrisParticles.emplace_back();
-    p.position = position;
+    p.position = d.position;
     p.rotation = randomRotation();
-    p.velocity = d.velocity * (0.8f + 0.4f * unit());
+    p.velocity = d.velocity * debrisSpeedScale(unit());
     p.size = p.baseSize = d.size;
     p.maxSize = d.maxSize;
-    p.colour = d.colour;
+    p.colour = toSfColor(d.colour);
     p.growthRate = d.growthRate;
     p.alphaScale = d.alphaScale;
     p.life = 255.0f;

@@ -146,23 +146,10 @@ struct FireSettings {
 // A fire puff at position with its own light.
 void spawnFire(const sf::Vector2f& position, const FireSettings& settings);
 
-// How a debris burst starts: velocity in wind units a second, sizes in pixels, growing at
-// growthRate pixels a second.
-struct DebrisSettings {
-    sf::Vector2f velocity{};
-    sf::Vector2f size{};
-    sf::Vector2f maxSize{};
-    sf::Color colour = sf::Color::White;
-    float growthRate = 0.0f;
-    float alphaScale = 0.0f;
-    bool relay = false; // goes where relayedDebrisRoute (GameEvents.h) sends it
-};
-// A debris burst at position growing from size towards maxSize, fading as it grows; refused
-// (nothing made, nothing reported) unless debrisFieldsSound. With relay, a network client makes
-// nothing and reports a Debris event (the server is asked for it), a server makes it and
-// reports a Debris event (its clients are told); without relay, or in a single-player game, it
-// is only made here.
-void spawnDebris(const sf::Vector2f& position, const DebrisSettings& settings);
+// A debris particle of the burst (GameEvents.h), growing from size towards maxSize and fading as
+// it grows; nothing unless debrisFieldsSound. Where a burst goes in a network game the rules
+// decide (reportDebrisBurst): this only makes it.
+void spawnDebris(const DebrisFields& debris);
 // One creature of the wildlife definition with that id; nothing when there is none.
 void spawnWildlife(const sf::Vector2f& position, uint32_t definitionId);
 // One plant of the plant definition with that id; nothing outside the map, at the cap or

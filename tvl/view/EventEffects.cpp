@@ -18,12 +18,7 @@ void spawnEventEffects(const GameEventList& events, size_t from)
                                     .fade = s.fade,
                                     .alphaScale = s.alphaScale});
         } else if (e.type == GameEventType::DebrisBurst) {
-            spawnDebris({e.x, e.y}, {.velocity = {e.vx, e.vy},
-                                     .size = e.debrisSize,
-                                     .maxSize = e.debrisMaxSize,
-                                     .colour = toSfColor(e.debrisColour),
-                                     .growthRate = e.debrisGrowthRate,
-                                     .alphaScale = e.debrisAlphaScale});
+            spawnDebris(e.debris);
         }
     }
 }

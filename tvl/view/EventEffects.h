@@ -7,8 +7,8 @@
 
 namespace tvl {
 
-// Makes the Smoke and DebrisBurst events from index from on (spawnSmoke, spawnDebris without
-// relay: the rules have routed the bursts already).
+// Makes the Smoke and DebrisBurst events from index from on (spawnSmoke, spawnDebris: the rules
+// have routed the bursts already).
 void spawnEventEffects(const GameEventList& events, size_t from = 0);
 
 } // namespace tvl

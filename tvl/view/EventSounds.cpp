@@ -25,8 +25,11 @@ void playEventSounds(const GameEventList& events, size_t from)
     }
     for (size_t i = from; i < events.size(); ++i) {
         const GameEvent& event = events[i];
-        if (event.type == GameEventType::Sound) {
-            kv::Audio::playSound(event.sound, {event.x, event.y},
+        if (event.type == GameEventType::Sound || event.type == GameEventType::ServerSound) {
+            const SoundNumber sound = event.type == GameEventType::ServerSound
+                                          ? kv::Audio::getSoundNumberForHash(event.soundName)
+                                          : event.sound;
+            kv::Audio::playSound(sound, {event.x, event.y},
                                  {.voiceName = event.voice, .positional = true, .volume = event.volume,
                                   .pitch = event.pitch});
         } else if (event.type == GameEventType::NitroSound) {

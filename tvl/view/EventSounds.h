@@ -5,7 +5,7 @@
 namespace tvl {
 
 // The frame's sounds: the listener follows the local player (while the game runs), then
-// every sound event from index from on is played here.
+// every sound event from index from on is played here (a ServerSound by its name's hash).
 void playEventSounds(const GameEventList& events, size_t from = 0);
 
 } // namespace tvl

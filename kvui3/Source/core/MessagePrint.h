@@ -1,12 +1,18 @@
 #pragma once
-// The message list's plain, warning and error lines, for code that draws nothing and so must not
-// see the list's SFML types (the list itself is Messages.h).
+// Printing to the message list, for code that draws nothing: it sees the colour value and none of
+// the list's drawing types (the list itself is Messages.h).
+#include <SFML/Graphics/Color.hpp>
+
 #include <string>
 
 namespace kv {
 
-// The text in the default (white) colour; printMessage in Messages.h takes a colour.
-void printMessage(const std::string& text);
+extern const sf::Color messageDefaultColour;
+
+// Adds the text split at line breaks, one entry a line (empty pieces add nothing); at most 11
+// entries stay. Nothing is shown while the window is closed.
+void printMessage(const std::string& text, const sf::Color& colour = messageDefaultColour,
+                  bool singleLine = false);
 
 // The text alone in the theme's warning / error colour, and "Warning: " / "Error: " + text in
 // the log (also while no window is open).

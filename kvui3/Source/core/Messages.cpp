@@ -21,11 +21,6 @@ bool windowOpen()
 
 } // namespace
 
-void printMessage(const std::string& text)
-{
-    printMessage(text, messageDefaultColour, false);
-}
-
 void printMessage(const std::string& text, const sf::Color& colour, bool singleLine)
 {
     if (text.empty())

@@ -23,7 +23,6 @@ struct MessageEntry {
 constexpr std::size_t maxMessages = 11;
 constexpr uint32_t messageLifetime = 10; // an entry older than this many seconds goes
 extern std::vector<MessageEntry> messageList;
-extern const sf::Color messageDefaultColour;
 
 // Where each listed line is echoed as well; the console attaches itself (Console::attachToMessages).
 struct MessageSink {
@@ -34,10 +33,7 @@ struct MessageSink {
 };
 extern MessageSink messageSink;
 
-// Adds the text split at line breaks, one entry a line (empty pieces add nothing); at most 11
-// entries stay. Nothing is shown while the window is closed.
-void printMessage(const std::string& text, const sf::Color& colour, bool singleLine = false);
-// The text alone in the default colour, printWarning and printError are in MessagePrint.h.
+// printMessage, printWarning and printError are in MessagePrint.h.
 
 // Recolours the newest entry, and the sink's newest line when it holds the same text.
 void setLastMessageColour(const sf::Color& colour);

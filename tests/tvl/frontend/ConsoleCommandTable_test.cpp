@@ -66,8 +66,7 @@ protected:
     void become(Machine machine)
     {
         gametest::resetSimState();
-        tvl::peers.clear();
-        tvl::serverAddress = tvl::NetAddress{};
+        tvl::netGame = tvl::NetGameState{};
         transport.sent.clear();
         if (machine == Machine::single) {
             addPlayer(1, 0, "Me");

@@ -7,6 +7,7 @@
 #include "core/Framework.h"
 #include "core/Messages.h"
 #include "frontend/GameLoop.h"
+#include "frontend/JoinWindow.h"
 #include "net/Network.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
@@ -45,9 +46,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
         fake.view = {640, 480};
         program.gameSettings.playerName = "Joiner";
-        playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
-            return playGame(MultiplayerGame, mapFile, settings);
-        };
         clockOffset = 0.0;
         netClockSeconds = movedClock;
         ASSERT_TRUE(server.bind(0, local));
@@ -56,7 +54,6 @@ protected:
     {
         program.netRole = NoNetRole;
         shutdownNetwork();
-        playClientGame = nullptr;
         netClockSeconds = kv::steadySeconds;
         kv::InputHooks::reset();
         kv::test::closeTestWindow();
@@ -86,7 +83,7 @@ protected:
         joiner.reset();
         disconnectedShown = false;
     }
-    static bool gameTicked() { return game.gameType == MultiplayerGame && netGame.netTicked; }
+    static bool gameTicked() { return game.gameType == MultiplayerGame && session.netTicked; }
 
     // The join request, once it came, answered with Meadow.map: joiner is then where it came from.
     void acceptJoin()

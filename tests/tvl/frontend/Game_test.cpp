@@ -229,11 +229,11 @@ TEST_F(GameTest, TheTokensLightIsBlueAndGlowsByDay)
 
 TEST_F(GameTest, TickCallbackLeavesASinglePlayerGameAlone)
 {
-    netGame.netTicked = false;
-    netGame.netAlive = true;
+    session.netTicked = false;
+    session.netAlive = true;
     gameTick(1.0f / 30.0f);
-    EXPECT_FALSE(netGame.netTicked);
-    EXPECT_TRUE(netGame.netAlive);
+    EXPECT_FALSE(session.netTicked);
+    EXPECT_TRUE(session.netAlive);
 }
 
 // The rules only report the exhaust's smoke; the frame loop makes it after the step, so it

@@ -20,7 +20,7 @@ protected:
         gametest::resetGameState();
         boundPort = -1;
         mapAtBind.clear();
-        tvl::serverAddress = tvl::NetAddress{sf::IpAddress(10, 0, 0, 1), 5911};
+        tvl::netGame.serverAddress = tvl::NetAddress{sf::IpAddress(10, 0, 0, 1), 5911};
     }
 
     // What the fake socket saw.
@@ -44,7 +44,7 @@ TEST_F(HostWindow, LaunchBindsTheLocalServerPortAfterNamingTheMap)
     EXPECT_EQ(boundPort, 6123);
     EXPECT_EQ(mapAtBind, "Arena.map");
     EXPECT_EQ(tvl::program.netRole, tvl::ServerRole);
-    EXPECT_EQ(tvl::serverAddress, tvl::NetAddress{});
+    EXPECT_EQ(tvl::netGame.serverAddress, tvl::NetAddress{});
 }
 
 // A taken port and one outside 1..65535 (never cut to 16 bits) both fail with the port named,

@@ -136,8 +136,8 @@ TEST_F(ClientReceiveTest, EachPacketFromTheServer)
          [](auto&) {
              ASSERT_EQ(game.events.size(), 1u);
              const GameEvent& e = game.events[0];
-             EXPECT_EQ(e.type, GameEventType::Sound);
-             EXPECT_EQ(e.soundName, 0u); // a client tells no one
+             EXPECT_EQ(e.type, GameEventType::ServerSound); // heard here, told to no one
+             EXPECT_EQ(e.soundName, kv::hashName("up"));
              EXPECT_EQ(e.x, 5.0f);
              EXPECT_EQ(e.y, 6.0f);
              EXPECT_EQ(e.voice, "v1");

@@ -1,12 +1,12 @@
-// Debris bursts over the fake transport: a client asks, the server makes them and tells every
-// client, and what arrives at a client is made there without going back.
+// Debris bursts over the fake transport: a client asks, the server shows them and tells every
+// client, and what arrives at a client is shown there without going back.
 #include "tvl/net/NetFixture.h"
 
 #include "sim/ProgramState.h"
-#include "view/Effects.h"
 
 #include "support/Packets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,34 +19,29 @@ using testsupport::next;
 
 class DebrisPacketsTest : public NetTest {
 protected:
-    void SetUp() override
+    // What the step's events would show here, before they are sent and emptied.
+    size_t shown() const
     {
-        NetTest::SetUp();
-        clearEffects();
-    }
-    void TearDown() override
-    {
-        clearEffects();
-        NetTest::TearDown();
+        return static_cast<size_t>(std::count_if(game.events.begin(), game.events.end(), [](const GameEvent& e) {
+            return e.type == GameEventType::DebrisBurst;
+        }));
     }
     void sendEvents()
     {
         sendEventPackets(game.events);
         game.events.clear();
     }
-    void spawn(bool relay)
+    void burst(bool relay = true)
     {
-        spawnDebris(position, {.velocity = velocity,
-                               .size = size,
-                               .maxSize = maxSize,
-                               .colour = colour,
-                               .growthRate = 800.0f,
-                               .alphaScale = 0.9f,
-                               .relay = relay});
+        reportDebrisBurst({.position = {10.0f, 20.0f},
+                           .velocity = {3.0f, -4.0f},
+                           .size = {4.0f, 4.0f},
+                           .maxSize = {400.0f, 400.0f},
+                           .colour = {250, 75, 25, 255},
+                           .growthRate = 800.0f,
+                           .alphaScale = 0.9f},
+                          relay);
     }
-
-    const sf::Vector2f position{10.0f, 20.0f}, velocity{3.0f, -4.0f}, size{4.0f, 4.0f}, maxSize{400.0f, 400.0f};
-    const sf::Color colour{250, 75, 25, 255};
 };
 
 // The fields in their order on the wire.
@@ -70,8 +65,8 @@ sf::Packet burstPacket(PacketType type, float maxSizeX, float growthRate)
 TEST_F(DebrisPacketsTest, AClientAsksTheServerAndMakesNothingItself)
 {
     joinAs(4);
-    spawn(true);
-    EXPECT_TRUE(effects.debrisParticles.empty());
+    burst();
+    EXPECT_EQ(shown(), 0u);
     sendEvents();
     std::vector<SentPacket> sent = takeSent();
     ASSERT_EQ(sent.size(), 1u);
@@ -79,12 +74,14 @@ TEST_F(DebrisPacketsTest, AClientAsksTheServerAndMakesNothingItself)
     EXPECT_EQ(sent[0].port, 2000);
     expectBurst(sent[0].fields);
 
-    // The server's answer is made here and not told again.
+    // The server's answer is shown here and not told again.
     arrive(burstPacket(PacketType::Debris, 400.0f, 800.0f), 2000);
     clientReceive();
-    ASSERT_EQ(effects.debrisParticles.size(), 1u);
-    EXPECT_EQ(effects.debrisParticles[0].position, position);
-    EXPECT_EQ(effects.debrisParticles[0].growthRate, 800.0f);
+    ASSERT_EQ(game.events.size(), 1u);
+    EXPECT_EQ(shown(), 1u);
+    EXPECT_EQ(game.events[0].debris.position, sf::Vector2f(10.0f, 20.0f));
+    EXPECT_EQ(game.events[0].debris.colour, Colour(250, 75, 25, 255));
+    EXPECT_EQ(game.events[0].debris.growthRate, 800.0f);
     sendEvents();
     EXPECT_TRUE(takeSent().empty());
 }
@@ -92,8 +89,8 @@ TEST_F(DebrisPacketsTest, AClientAsksTheServerAndMakesNothingItself)
 TEST_F(DebrisPacketsTest, AServerMakesWhatItAndItsClientsAskForAndTellsEveryClient)
 {
     hostWith(2);
-    spawn(true);
-    ASSERT_EQ(effects.debrisParticles.size(), 1u);
+    burst();
+    EXPECT_EQ(shown(), 1u);
     sendEvents();
     std::vector<SentPacket> sent = takeSent();
     ASSERT_EQ(sent.size(), 2u);
@@ -109,7 +106,7 @@ TEST_F(DebrisPacketsTest, AServerMakesWhatItAndItsClientsAskForAndTellsEveryClie
     arrive(burstPacket(PacketType::DebrisRequest, 0.0f, 800.0f), 2002);
     arrive(burstPacket(PacketType::DebrisRequest, 400.0f, std::numeric_limits<float>::quiet_NaN()), 2002);
     serverReceive();
-    EXPECT_EQ(effects.debrisParticles.size(), 2u);
+    EXPECT_EQ(shown(), 1u);
     sendEvents();
     sent = takeSent();
     ASSERT_EQ(sent.size(), 2u);
@@ -120,11 +117,11 @@ TEST_F(DebrisPacketsTest, AServerMakesWhatItAndItsClientsAskForAndTellsEveryClie
 TEST_F(DebrisPacketsTest, OnlyRelayedBurstsOfANetworkGameGoOut)
 {
     hostWith(1);
-    spawn(false);
+    burst(false);
     game.gameType = SinglePlayerGame;
     program.netRole = NoNetRole;
-    spawn(true);
-    EXPECT_EQ(effects.debrisParticles.size(), 2u);
+    burst();
+    EXPECT_EQ(shown(), 2u);
     sendEvents();
     EXPECT_TRUE(takeSent().empty());
 }

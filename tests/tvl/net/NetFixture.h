@@ -42,8 +42,6 @@ protected:
         tvl::netGame = tvl::NetGameState{};
         transport = FakeTransport();
         tvl::game.gameType = tvl::MultiplayerGame;
-        tvl::peers.clear();
-        tvl::serverAddress = tvl::NetAddress{};
         tvl::netTransport = &transport;
         fakeNow = 1000.0;
         tvl::netClockSeconds = fakeClock;
@@ -53,8 +51,6 @@ protected:
         tvl::program.netRole = tvl::NoNetRole;
         tvl::shutdownNetwork();
         tvl::netTransport = nullptr;
-        tvl::serverAddress = tvl::NetAddress{};
-        tvl::peers.clear();
         tvl::netClockSeconds = kv::steadySeconds;
         gametest::endSimState();
     }
@@ -67,8 +63,8 @@ protected:
         player->name = name.empty() ? "P" + std::to_string(id) : name;
         tvl::game.players.push_back(player);
         if (port != 0) {
-            tvl::peers[id].address = tvl::NetAddress{loopback, port};
-            tvl::peers[id].lastHeard = fakeNow;
+            tvl::netGame.peers[id].address = tvl::NetAddress{loopback, port};
+            tvl::netGame.peers[id].lastHeard = fakeNow;
         }
         return *player;
     }
@@ -87,7 +83,7 @@ protected:
     void joinAs(uint16_t localId)
     {
         tvl::program.netRole = tvl::ClientRole;
-        tvl::serverAddress = tvl::NetAddress{loopback, 2000};
+        tvl::netGame.serverAddress = tvl::NetAddress{loopback, 2000};
         addPlayer(localId, 0, "Me");
         tvl::game.localPlayerIndex = 0;
     }

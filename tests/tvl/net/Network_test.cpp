@@ -193,7 +193,7 @@ TEST_F(NetworkTest, KickTellsEveryoneAndRemovesThePlayer)
     EXPECT_TRUE(contains(log, "P2 was kicked for cheating")) << log;
     EXPECT_TRUE(contains(log, "P2 has left the game")) << log;
     EXPECT_EQ(findPlayer(2), nullptr);
-    EXPECT_EQ(peers.count(2), 0u);
+    EXPECT_EQ(netGame.peers.count(2), 0u);
 
     const std::string unknown = logOf([] { kickPlayer(77, "x"); });
     EXPECT_TRUE(contains(unknown, "Packet's destination player ID is invalid 77 (packet type 24)")) << unknown;
@@ -210,6 +210,11 @@ TEST_F(NetworkTest, ShutdownTellsThePeersAndForgetsEveryone)
             hostWith(2);
         else
             joinAs(600);
+        logOf([] {
+            networkTick(); // the keep-alive clock starts
+            reportUnknownSender(NetAddress{loopback, 4444});
+        });
+        takeSent();
         const std::string log = logOf(shutdownNetwork);
         const std::vector<PacketType> sent = typesOf(takeSent());
         if (role == ServerRole) {
@@ -220,10 +225,12 @@ TEST_F(NetworkTest, ShutdownTellsThePeersAndForgetsEveryone)
             EXPECT_TRUE(contains(log, "Disconnected from server"));
         }
         EXPECT_EQ(program.netRole, NoNetRole);
-        EXPECT_FALSE(serverAddress.address);
+        EXPECT_FALSE(netGame.serverAddress.address);
         EXPECT_TRUE(game.players.empty());
         EXPECT_EQ(game.localPlayerIndex, -1);
-        EXPECT_TRUE(peers.empty());
+        EXPECT_TRUE(netGame.peers.empty());
+        EXPECT_FALSE(netGame.keepAliveStart);
+        EXPECT_TRUE(netGame.unknownSenders.empty());
         TearDown();
     }
 }
@@ -269,7 +276,7 @@ TEST_F(NetworkTest, TheJoinsWaitTakesOnlyItsServersAnswer)
 TEST_F(NetworkTest, SilenceCountsFromTheAcceptedAnswer)
 {
     const NetAddress server{loopback, 2000};
-    serverHeardAt = 0.0; // the last game's server, long ago
+    netGame.serverHeardAt = 0.0; // the last game's server, long ago
     fakeNow = 5000.0;
     arrive(makeConnectAccepted({"Desert.map", 25, 1, 2}), 2000);
     wire::ConnectAccepted accepted;

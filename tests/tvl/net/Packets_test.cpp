@@ -29,15 +29,13 @@ protected:
         gametest::resetSimState();
         transport = nettest::FakeTransport();
         game.gameType = MultiplayerGame;
-        peers.clear();
-        serverAddress = NetAddress{};
+        netGame = NetGameState{};
         netTransport = &transport;
     }
     void TearDown() override
     {
         netTransport = nullptr;
-        serverAddress = NetAddress{};
-        peers.clear();
+        netGame = NetGameState{};
         gametest::endSimState();
     }
 
@@ -48,7 +46,7 @@ protected:
         player->playerId = id;
         game.players.push_back(player);
         if (port != 0)
-            peers[id].address = NetAddress{ip, port};
+            netGame.peers[id].address = NetAddress{ip, port};
     }
 
     // What the send wrote to the log (the message list's echo while no window is open).
@@ -113,7 +111,7 @@ TEST_F(SendPathTest, DestinationMatrix)
         program.netRole = c.role;
         game.localPlayerIndex = c.localIndex;
         if (c.role == ClientRole)
-            serverAddress = NetAddress{loopback, serverPort};
+            netGame.serverAddress = NetAddress{loopback, serverPort};
 
         sf::Packet packet = makePacket(PacketType::PlayerJoined);
         const std::string log =

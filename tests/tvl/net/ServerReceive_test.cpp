@@ -35,7 +35,7 @@ TEST_F(ServerReceiveTest, ANewcomerHearsTheGameInJoinOrder)
     EXPECT_EQ(newcomer.name, "New");
     EXPECT_EQ(newcomer.colour, Colour(10, 20, 30));
     EXPECT_EQ(newcomer.netTag, 3u);
-    EXPECT_EQ(peers[newcomer.playerId].address, (NetAddress{loopback, 2009}));
+    EXPECT_EQ(netGame.peers[newcomer.playerId].address, (NetAddress{loopback, 2009}));
     EXPECT_LT(log.find("New is connecting"), log.find("New has joined the game")) << log;
 
     std::vector<PacketType> toNewcomer;
@@ -203,7 +203,7 @@ TEST_F(ServerReceiveTest, StrangersAndBrokenPacketsAreDroppedAndTheRestApplied)
 
     EXPECT_EQ(findPlayer(2)->netTargetX, 5.0f);
     EXPECT_EQ(findPlayer(2)->netTargetY, 0.0f);
-    EXPECT_EQ(peers[2].lastHeard, 2000.0);
+    EXPECT_EQ(netGame.peers[2].lastHeard, 2000.0);
     const std::vector<SentPacket> sent = takeSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, PacketType::RemotePlayerX);

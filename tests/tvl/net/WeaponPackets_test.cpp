@@ -2,8 +2,6 @@
 // forwards, and what a client makes of the server's announcements.
 #include "tvl/net/NetFixture.h"
 
-#include "assets/Images.h"
-#include "assets/ProjectileAssets.h"
 #include "core/Hash.h"
 #include "platform/Clock.h"
 #include "sim/Player.h"
@@ -21,22 +19,21 @@ using testsupport::next;
 
 constexpr float right = 1.5707964f; // radians, toward +x
 
-// Every projectile image 12 x 32, and the shots' hit boxes made from it.
+// The hit boxes and hit sounds the assets give the rules, as for a 12 x 32 image of every shot.
 class WeaponPacketsTest : public NetTest {
 protected:
     void SetUp() override
     {
         NetTest::SetUp();
-        resetImageTables();
-        (*imageCatalogue.images)[0].width = 12;
-        (*imageCatalogue.images)[0].height = 32;
-        imageCatalogue.imageCount = 1;
-        loadProjectileAssets();
-    }
-    void TearDown() override
-    {
-        resetImageTables();
-        NetTest::TearDown();
+        const struct {
+            float scale;
+            const char* hitSound;
+        } looks[weaponTypeCount] = {{1.0f, "Contact\\LaserHit"}, {0.75f, "Contact\\LaserHit"},
+                                    {0.5f, "Contact\\MissileHit"}};
+        for (int i = 0; i < weaponTypeCount; ++i)
+            program.weaponAssetValues[i] = {.hitWidth = 12.0f * looks[i].scale,
+                                            .hitHeight = 32.0f * looks[i].scale,
+                                            .hitSoundName = kv::hashName(looks[i].hitSound)};
     }
 
     void sendEvents()

@@ -678,13 +678,13 @@ TEST_F(PlayerTest, ABombReportsItsDebrisBurstsWhereTheRoleShowsOrTellsThem)
             SCOPED_TRACE(i);
             const GameEvent& e = *bursts[i];
             EXPECT_EQ(e.type, c.bursts[i].type);
-            EXPECT_EQ(e.x, c.bursts[i].x);
-            EXPECT_EQ(e.y, 1000.0f);
-            EXPECT_EQ(e.debrisSize, sf::Vector2f(4.0f, 4.0f));
-            EXPECT_EQ(e.debrisMaxSize, sf::Vector2f(c.bursts[i].maxSize, c.bursts[i].maxSize));
-            EXPECT_EQ(e.debrisColour, Colour(250, 75, 25, 255));
-            EXPECT_EQ(e.debrisGrowthRate, c.bursts[i].maxSize == 400 ? 800.0f : 1400.0f);
-            EXPECT_EQ(e.debrisAlphaScale, 0.9f);
+            const DebrisFields& d = e.debris;
+            EXPECT_EQ(d.position, sf::Vector2f(c.bursts[i].x, 1000.0f));
+            EXPECT_EQ(d.size, sf::Vector2f(4.0f, 4.0f));
+            EXPECT_EQ(d.maxSize, sf::Vector2f(c.bursts[i].maxSize, c.bursts[i].maxSize));
+            EXPECT_EQ(d.colour, Colour(250, 75, 25, 255));
+            EXPECT_EQ(d.growthRate, c.bursts[i].maxSize == 400 ? 800.0f : 1400.0f);
+            EXPECT_EQ(d.alphaScale, 0.9f);
         }
         ai.bombStun = 0.0f;
     }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -90,15 +91,20 @@ void smokeAt(float x)
     spawnSmoke({x, 0.0f}, {.size = {8.0f, 8.0f}, .colour = sf::Color(230, 230, 230, 255), .growth = 0.0f});
 }
 
-void debrisAt(float x, bool relay = false)
+DebrisFields debrisBurstAt(float x)
 {
-    spawnDebris({x, 0.0f}, {.velocity = {1.0f, 0.0f},
-                            .size = {4.0f, 4.0f},
-                            .maxSize = {400.0f, 400.0f},
-                            .colour = sf::Color(250, 75, 25, 255),
-                            .growthRate = 800.0f,
-                            .alphaScale = 0.5f,
-                            .relay = relay});
+    return {.position = {x, 0.0f},
+            .velocity = {1.0f, 0.0f},
+            .size = {4.0f, 4.0f},
+            .maxSize = {400.0f, 400.0f},
+            .colour = {250, 75, 25, 255},
+            .growthRate = 800.0f,
+            .alphaScale = 0.5f};
+}
+
+void debrisAt(float x)
+{
+    spawnDebris(debrisBurstAt(x));
 }
 
 TEST_F(EffectsTest, CappedFamiliesEvictTheOldestAndSkipOnlyWhereTheyMay)
@@ -222,18 +228,22 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
         {"absurd maxSize", {0, 0}, {0, 0}, {4, 4}, {1e30f, 400}, 800, 0.9f},
         {"NaN growth", {0, 0}, {0, 0}, {4, 4}, {400, 400}, nan, 0.9f},
         {"NaN alpha", {0, 0}, {0, 0}, {4, 4}, {400, 400}, 800, nan},
+        // Finite, but the spawn's spread of it overflows: the particle would fly off at infinity.
+        {"velocity beyond its spread", {0, 0}, {-3.0738927e38f, 0.04f}, {4, 4}, {400, 400}, 800, 0.9f},
+        {"velocity no debris reaches", {0, 0}, {0, 1e6f}, {4, 4}, {400, 400}, 800, 0.9f},
     };
-    const sf::Color colour(1, 2, 3, 4);
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(debrisFieldsSound(c.position, c.velocity, c.size, c.maxSize, c.growthRate, c.alphaScale));
-        spawnDebris(c.position, {.velocity = c.velocity,
+        const DebrisFields burst{.position = c.position,
+                                 .velocity = c.velocity,
                                  .size = c.size,
                                  .maxSize = c.maxSize,
-                                 .colour = colour,
+                                 .colour = {1, 2, 3, 4},
                                  .growthRate = c.growthRate,
-                                 .alphaScale = c.alphaScale,
-                                 .relay = true});
+                                 .alphaScale = c.alphaScale};
+        EXPECT_FALSE(debrisFieldsSound(burst));
+        reportDebrisBurst(burst);
+        spawnDebris(burst);
         EXPECT_TRUE(effects.debrisParticles.empty());
         EXPECT_TRUE(game.events.empty());
     }
@@ -250,7 +260,7 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
     EXPECT_TRUE(effects.debrisParticles.empty());
 }
 
-TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
+TEST_F(EffectsTest, ADebrisBurstIsMadeOrAskedForByRole)
 {
     const struct {
         const char* name;
@@ -270,19 +280,21 @@ TEST_F(EffectsTest, RelayedDebrisIsMadeOrAskedForByRole)
         game.events.clear();
         game.gameType = c.gameType;
         program.netRole = c.role;
-        debrisAt(7.0f, c.relay);
+        reportDebrisBurst(debrisBurstAt(7.0f), c.relay);
+        spawnEventEffects(game.events); // as the frame loop shows them
         EXPECT_EQ(effects.debrisParticles.size(), c.made);
-        ASSERT_EQ(game.events.size(), c.events);
-        if (c.events == 1) {
-            const GameEvent& e = game.events[0];
-            EXPECT_EQ(e.type, GameEventType::Debris);
-            EXPECT_EQ(e.x, 7.0f);
-            EXPECT_EQ(e.vx, 1.0f);
-            EXPECT_EQ(e.debrisSize, sf::Vector2f(4.0f, 4.0f));
-            EXPECT_EQ(e.debrisMaxSize, sf::Vector2f(400.0f, 400.0f));
-            EXPECT_EQ(e.debrisColour, Colour(250, 75, 25, 255));
-            EXPECT_EQ(e.debrisGrowthRate, 800.0f);
-            EXPECT_EQ(e.debrisAlphaScale, 0.5f);
+        const auto told = std::count_if(game.events.begin(), game.events.end(),
+                                        [](const GameEvent& e) { return e.type == GameEventType::Debris; });
+        ASSERT_EQ(static_cast<size_t>(told), c.events);
+        for (const GameEvent& e : game.events) {
+            const DebrisFields& d = e.debris;
+            EXPECT_EQ(d.position, sf::Vector2f(7.0f, 0.0f));
+            EXPECT_EQ(d.velocity, sf::Vector2f(1.0f, 0.0f));
+            EXPECT_EQ(d.size, sf::Vector2f(4.0f, 4.0f));
+            EXPECT_EQ(d.maxSize, sf::Vector2f(400.0f, 400.0f));
+            EXPECT_EQ(d.colour, Colour(250, 75, 25, 255));
+            EXPECT_EQ(d.growthRate, 800.0f);
+            EXPECT_EQ(d.alphaScale, 0.5f);
         }
     }
 }
@@ -306,14 +318,9 @@ TEST_F(EffectsTest, TheRulesSmokeAndDebrisEventsBecomeTheirParticlesFromTheIndex
     events.push_back(told);
     GameEvent burst;
     burst.type = GameEventType::DebrisBurst;
-    burst.x = 5.0f;
-    burst.y = 6.0f;
-    burst.vx = 1.0f;
-    burst.debrisSize = {4.0f, 4.0f};
-    burst.debrisMaxSize = {400.0f, 400.0f};
-    burst.debrisColour = Colour(250, 75, 25, 255);
-    burst.debrisGrowthRate = 800.0f;
-    burst.debrisAlphaScale = 0.9f;
+    burst.debris = debrisBurstAt(5.0f);
+    burst.debris.position.y = 6.0f;
+    burst.debris.alphaScale = 0.9f;
     events.push_back(burst);
 
     spawnEventEffects(events, 1);

@@ -1,6 +1,7 @@
 // Joining a server in a real window, against a server socket of the test's own on 127.0.0.1:
 // the request on the wire, a refusal, an acceptance (after a stranger's packet) and Escape.
 #include "core/Messages.h"
+#include "frontend/JoinWindow.h"
 #include "net/Network.h"
 #include "net/UdpTransport.h"
 #include "sim/ProgramState.h"
@@ -32,18 +33,11 @@ protected:
         program.gameSettings.playerName = "Joiner";
         program.gameSettings.playerColour = Colour(1, 2, 3);
         ASSERT_TRUE(server.bind(0, local));
-        playClientGame = [](const std::string& mapFile, const GameStartSettings& settings) {
-            playedMap = mapFile;
-            playedTokens = settings.tokensCount;
-            return true;
-        };
-        playedMap.clear();
     }
     void TearDown() override
     {
         program.netRole = NoNetRole;
         shutdownNetwork();
-        playClientGame = nullptr;
         kv::InputHooks::reset();
         kv::test::closeTestWindow();
         gametest::endGameState();
@@ -75,8 +69,6 @@ protected:
     UdpTransport server;
     std::optional<NetAddress> joiner;
     kv::test::FakeInput fake;
-    static inline std::string playedMap;
-    static inline int playedTokens = 0;
 };
 
 TEST_F(ConnectDisplay, ARefusalIsShownAndEndsTheAttempt)
@@ -84,13 +76,12 @@ TEST_F(ConnectDisplay, ARefusalIsShownAndEndsTheAttempt)
     DialogScript script;
     answerRequest(script, makePacket(PacketType::ConnectRefused));
     script.press(45, sf::Keyboard::Enter); // closes "Connection refused"
-    EXPECT_FALSE(connectToServer(serverAt()));
+    EXPECT_FALSE(waitForServer(serverAt()));
     EXPECT_TRUE(joiner);
     EXPECT_EQ(program.netRole, NoNetRole);
-    EXPECT_TRUE(playedMap.empty());
 }
 
-TEST_F(ConnectDisplay, AnAcceptedJoinPlaysTheServersGame)
+TEST_F(ConnectDisplay, AnAcceptedJoinGivesTheServersGame)
 {
     UdpTransport stranger;
     ASSERT_TRUE(stranger.bind(0, local));
@@ -102,11 +93,14 @@ TEST_F(ConnectDisplay, AnAcceptedJoinPlaysTheServersGame)
         sf::Packet accepted = makeConnectAccepted({"Desert.map", 30, 1, 2});
         server.send(accepted.getData(), accepted.getDataSize(), local, joiner->port);
     });
-    EXPECT_TRUE(connectToServer(serverAt()));
-    EXPECT_EQ(playedMap, "Desert.map");
-    EXPECT_EQ(playedTokens, 30);
+    const std::optional<wire::ConnectAccepted> accepted = waitForServer(serverAt());
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->mapFile, "Desert.map");
+    EXPECT_EQ(accepted->tokensCount, 30);
+    EXPECT_EQ(accepted->skillLevel, 1);
+    EXPECT_EQ(accepted->itemsDensity, 2);
     EXPECT_EQ(program.netRole, ClientRole);
-    EXPECT_EQ(serverAddress, serverAt());
+    EXPECT_EQ(netGame.serverAddress, serverAt());
 }
 
 // A server that names a map this game refuses to open has still taken the joiner in: the
@@ -119,13 +113,12 @@ TEST_F(ConnectDisplay, AnAcceptanceNamingABadMapIsToldAndLeft)
     // A wait that went on would be cancelled here, and the test fail.
     script.at(300, [](DialogScript&) { kv::test::FakeInput::keys = {sf::Keyboard::Escape}; });
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(connectToServer(serverAt()));
+    EXPECT_FALSE(waitForServer(serverAt()));
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(nettest::contains(log, "Message: Unable to join: the server's answer names no map that can be "
                                        "loaded here"))
         << log;
     EXPECT_EQ(program.netRole, NoNetRole);
-    EXPECT_TRUE(playedMap.empty());
     sf::Packet leave;
     std::optional<NetAddress> from;
     for (int i = 0; i < 300 && !from; ++i)
@@ -144,10 +137,9 @@ TEST_F(ConnectDisplay, EscapeCancelsWithoutARole)
     script.at(10, [](DialogScript&) { kv::test::FakeInput::keys = {sf::Keyboard::Escape}; });
     script.at(14, [](DialogScript&) { kv::test::FakeInput::keys.clear(); });
     answerRequest(script, makePacket(PacketType::TextLine)); // an answer the wait ignores
-    EXPECT_FALSE(connectToServer(serverAt()));
+    EXPECT_FALSE(waitForServer(serverAt()));
     EXPECT_GE(script.tick(), 14u); // the key was waited out
     EXPECT_EQ(program.netRole, NoNetRole);
-    EXPECT_TRUE(playedMap.empty());
 }
 
 } // namespace
