@@ -81,7 +81,7 @@ bool dispatch(PacketType type, sf::Packet& packet)
         break;
     case PacketType::SpawnLocalPlayer:
         if (const auto v = wire::readPose(packet, area); v && localPlayer()) {
-            const float angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
+            const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
             spawnPlayer(static_cast<int16_t>(localPlayer()->playerId), v->position, angle);
         }
         break;

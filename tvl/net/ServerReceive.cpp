@@ -99,7 +99,7 @@ void respawn(Player& player)
     const auto id = static_cast<int16_t>(player.playerId);
     const float margin = std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f;
     const sf::Vector2f position = randomMapPosition(margin);
-    const float angle = kv::wrapRadians(kv::randomFloat(0.0f, 360.0f) * kv::degreesToRadians);
+    const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
     spawnPlayer(id, position, angle);
     const float degrees = angle * wireDegreesPerRadian;
     sendFields(id, PacketType::SpawnLocalPlayer, -1, position.x, position.y, degrees);

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "dialogs/AudioPanelModal.h"
 #include "frontend/ConsoleCommandTable.h"
+#include "frontend/GameLoop.h"
 #include "frontend/MainMenuScene.h"
 #include "graphics/RenderLayers.h"
 #include "platform/FileSystem.h"

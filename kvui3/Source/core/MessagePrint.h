@@ -19,4 +19,7 @@ void printMessage(const std::string& text, const sf::Color& colour = messageDefa
 void printWarning(const std::string& text);
 void printError(const std::string& text);
 
+// appName + " v" + appVersion, as the console's title and the version lines show it.
+std::string getAppNameAndVersion();
+
 } // namespace kv

@@ -43,7 +43,4 @@ uint32_t messageSecondNow();
 // Ages the entries on a tick against the current UTC second (0..59); true when any changed.
 void ageMessages(uint32_t utcSecond);
 
-// appName + " v" + appVersion.
-std::string getAppNameAndVersion();
-
 } // namespace kv

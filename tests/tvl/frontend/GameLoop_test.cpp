@@ -42,7 +42,7 @@ TEST_F(GameQuitRoad, TheOtherMachinesAreToldAndTheLastBurstCounted)
         if (c.role == ServerRole)
             addPlayer(2, other.localPort());
         else
-            serverAddress = NetAddress{nettest::loopback, other.localPort()};
+            netGame.serverAddress = NetAddress{nettest::loopback, other.localPort()};
         // A burst of shots the log held lines of back, with no line after it.
         game.time = 7000.0 + (c.role == ServerRole ? 0.0 : 10.0);
         for (int i = 0; i < 8; ++i)
