@@ -21,7 +21,7 @@ std::string menuSelectSoundName;
 std::string menuMoveSoundName;
 std::string menuCancelSoundName;
 
-sf::Vector2i coolMenuLastMouse;
+std::optional<sf::Vector2i> coolMenuLastMouse;
 float coolMenuPulseLevel = 128;
 bool coolMenuPulseRising = true;
 bool coolMenuIconGrowing = true;
@@ -239,7 +239,8 @@ void CoolMenu::update(float dt)
 void CoolMenu::updateInput()
 {
     const sf::Vector2i pointer = Mouse::pointerInView();
-    const bool moved = pointer != coolMenuLastMouse;
+    // A pointer resting where it was at start has not moved: it leaves the first row selected.
+    const bool moved = coolMenuLastMouse && pointer != *coolMenuLastMouse;
     coolMenuLastMouse = pointer;
     const float px = static_cast<float>(pointer.x), py = static_cast<float>(pointer.y);
 
