@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -39,6 +40,7 @@ sf::Sprite cursorSprites[5];
 uint32_t frameNumber = 0;
 bool modalDialogRunning = false;
 bool worldComposed = false;
+bool composedFrameLost = false;
 
 namespace {
 
@@ -259,6 +261,7 @@ void composeWorld(int cursorKind)
 void displayFrame(int cursorKind)
 {
     const float dt = frameTime;
+    const bool lost = std::exchange(composedFrameLost, false);
     if (!worldComposed)
         composeWorldLayers(cursorKind);
 
@@ -297,7 +300,7 @@ void displayFrame(int cursorKind)
     // A copy costs a whole-window read (about 2 ms a frame on a software renderer), so it is
     // kept in the frames that follow a tick: what opens a dialog is a tick's input, and the
     // frame it dims is then at most one tick old.
-    if (windowOpen() && (pollerTicked || lastShownFrame().getSize() != renderWindow->getSize()))
+    if (!lost && windowOpen() && (pollerTicked || lastShownFrame().getSize() != renderWindow->getSize()))
         keepShownFrame();
 
     for (const Hint& hint : hints)
@@ -305,14 +308,14 @@ void displayFrame(int cursorKind)
     if (display.target)
         drawFps(*display.target);
 
-    if (screenshotRequested) {
+    if (screenshotRequested && !lost) {
         screenshotRequested = false;
         takeScreenshot();
         layer(layerUI).clear(transparent);
         layer(layerUILighting).clear(opaqueBlack);
     }
 
-    if (windowOpen()) {
+    if (windowOpen() && !lost) {
         renderWindow->display();
         writeShownWindowLines();
     }

@@ -30,6 +30,10 @@ void displayFrame(int cursorKind);
 void composeWorld(int cursorKind);
 // Set by composeWorld until displayFrame ends the frame; a nested loop's frames start without it.
 extern bool worldComposed;
+// Set by a nested loop that showed frames of its own inside a frame that had composed its world:
+// they were drawn over that frame's world and interface in the back buffer. displayFrame then
+// ends the frame without showing, keeping or screenshotting it; the caller's next frame is whole.
+extern bool composedFrameLost;
 
 // Writes the window's content to "screenshot_YYYYMMDD_HHMMSS.png" (UTC) in the current folder,
 // or the first free "_NN" form of it. "Saved screenshot to " + name on screen and in the log

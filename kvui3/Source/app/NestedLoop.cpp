@@ -19,7 +19,8 @@ namespace kv {
 NestedLoop::NestedLoop()
     : drawOffset(currentDrawOffset), drawScale(currentDrawScale), textOutlineThickness(kv::textOutlineThickness),
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
-      componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed)
+      componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed),
+      frameAtStart(frameNumber)
 {
     modalDialogRunning = false;
     worldComposed = false;
@@ -46,6 +47,8 @@ NestedLoop::~NestedLoop()
     leaveComponentLoop(componentTicks);
     modalDialogRunning = modalDialog;
     worldComposed = composed;
+    if (composed && frameNumber != frameAtStart)
+        composedFrameLost = true;
     frameTime = 0;
     SceneManager::zeroDtNextFrame = true;
 }
