@@ -268,9 +268,9 @@ void displayFrame(int cursorKind)
     // Everything is composed into the display layer's target; without one nothing is drawn.
     RenderLayer& display = layer(layerDisplay);
     if (display.target) {
-        // Above the frame's interface; while a dialog runs, beneath the dialog (on its backdrop).
-        drawMessages(consoleDrawn, modalDialogRunning ? layerDisplay : layerUI);
-        consoleDrawn = false;
+        // While a dialog runs, the message list lies beneath it, on its backdrop.
+        if (modalDialogRunning)
+            drawMessages(consoleDrawn, layerDisplay);
 
         RenderLayer& ui = layer(layerUI);
         if (ui.drawnTo) {
@@ -295,13 +295,19 @@ void displayFrame(int cursorKind)
         ImGui::SFML::Update(*renderWindow, sf::seconds(dt));
     }
 
-    // The frame is kept before the hints and the frame rate: they belong to the moment (the
-    // pointer's place, the current rate), and a dialog's backdrop would show them frozen.
+    // The frame is kept before the hints, the frame rate and (outside a dialog) the messages:
+    // they belong to the moment (the pointer's place, the current rate, the lines that age), and
+    // a dialog's backdrop would show them frozen.
     // A copy costs a whole-window read (about 2 ms a frame on a software renderer), so it is
     // kept in the frames that follow a tick: what opens a dialog is a tick's input, and the
     // frame it dims is then at most one tick old.
     if (!lost && windowOpen() && (pollerTicked || lastShownFrame().getSize() != renderWindow->getSize()))
         keepShownFrame();
+    // Otherwise above everything, after the frame is kept: a dialog's backdrop holds no copy of
+    // the list that it would then show over its live lines.
+    if (display.target && !modalDialogRunning)
+        drawMessages(consoleDrawn, layerDisplay);
+    consoleDrawn = false;
 
     for (const Hint& hint : hints)
         drawHint(hint.position, hint.textColour, hint.backColour, hint.text);
@@ -327,6 +333,12 @@ void displayFrame(int cursorKind)
 const sf::Texture& lastShownFrame()
 {
     return *shownFrame;
+}
+
+void restoreShownFrame(sf::Texture& frame)
+{
+    if (frame.getSize() == shownFrame->getSize() && frame.getSize().x > 0)
+        shownFrame->swap(frame);
 }
 
 std::string chooseScreenshotName(const std::tm& utc, const std::function<bool(const std::string&)>& exists)

@@ -79,6 +79,9 @@ extern sf::Sprite cursorSprites[5];
 // back as zeros). Window-sized; empty before the first displayed frame. Modal dialogs dim it for
 // their backdrop.
 const sf::Texture& lastShownFrame();
+// Makes frame the last shown one again (swapped in) when it is of the kept frame's size; a
+// dialog gives back the frame it found, as it is no longer on screen once it has gone.
+void restoreShownFrame(sf::Texture& frame);
 
 // The innermost frame loop is a modal dialog's (ModalScope sets it; every nested loop starts
 // without it and puts the outer loop's value back). Then the message list is drawn on the

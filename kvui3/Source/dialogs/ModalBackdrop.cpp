@@ -26,6 +26,8 @@ void ModalBackdrop::capture()
     // anyway. A window resized since then is taken as it stands.
     const sf::View view = window.getView();
     const sf::Texture& shown = lastShownFrame();
+    if (shown.getSize() == size && callerFrame.create(size.x, size.y))
+        callerFrame.update(shown);
     if (shown.getSize() == size) {
         window.setView(window.getDefaultView());
         window.draw(sf::Sprite(shown));
@@ -39,6 +41,11 @@ void ModalBackdrop::capture()
         return;
     snapshot.update(window);
     captured = true;
+}
+
+ModalBackdrop::~ModalBackdrop()
+{
+    restoreShownFrame(callerFrame);
 }
 
 void drawModalBackground(const ModalBackdrop& backdrop)

@@ -16,6 +16,15 @@ inline const sf::Color backdropShade(47, 47, 47, 192);
 struct ModalBackdrop {
     bool captured = false;
     sf::Texture snapshot;
+    // The frame last shown as the dialog found it, given back when the dialog goes: a dialog
+    // opened next, before the caller shows a frame, dims the caller's picture, not this dialog's
+    // (whose message list it would show again beneath its live one).
+    sf::Texture callerFrame;
+
+    ModalBackdrop() = default;
+    ~ModalBackdrop();
+    ModalBackdrop(const ModalBackdrop&) = delete;
+    ModalBackdrop& operator=(const ModalBackdrop&) = delete;
 
     // The frame last shown (lastShownFrame), darkened with backdropShade over the whole view,
     // window-sized. Without a window, or when the texture cannot be made, captured stays false
