@@ -164,7 +164,7 @@ void drawFps(sf::RenderTarget& onto)
         std::snprintf(buffer, sizeof buffer, "%u FPS", fpsTextRate);
         text.setString(buffer);
     }
-    const sf::FloatRect box = fpsTextBox(onto.getView().getSize(), fpsTextWidth, fpsLineSpacing);
+    const sf::FloatRect box = fpsTextBox(onto.getView().getSize(), fpsTextWidth, fpsLineSpacing, frameFooterHeight);
     text.setPosition(box.left + 5, box.top + 5);
     sf::FloatRect bounds = text.getGlobalBounds();
     fpsBackground->setPosition(bounds.left - 5, bounds.top - 5);
@@ -241,10 +241,10 @@ void initFpsText()
     fpsTextReady = true;
 }
 
-sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing)
+sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight)
 {
     const sf::Vector2f size(textWidth + 10, lineSpacing + 10);
-    return {viewSize.x - 10 - size.x, viewSize.y - 10 - size.y, size.x, size.y};
+    return {viewSize.x - 10 - size.x, viewSize.y - footerHeight - 10 - size.y, size.x, size.y};
 }
 
 void composeWorld(int cursorKind)
@@ -326,6 +326,7 @@ void displayFrame(int cursorKind)
         writeShownWindowLines();
     }
     worldComposed = false;
+    frameFooterHeight = 0;
     pumpFrame();
     ++frameNumber;
 }

@@ -67,8 +67,10 @@ extern bool fpsTextReady;
 void initFpsText();
 // Where the frame-rate text and its background go on a view of viewSize: a box for a text at
 // most textWidth wide and one line high with 5 px of background around it, 10 px in from the
-// bottom right corner. The top of the screen belongs to the game's scoreboard and gauges.
-sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing);
+// right edge and 10 px above the bottom or above a footer bar footerHeight high (the menu's,
+// whose right holds its texts). The top of the screen belongs to the game's scoreboard and
+// gauges; the game's map view keeps clear of the box.
+sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight = 0);
 
 // Cursor sprites 2, 3 and 4 (0 and 1 unused), made by start-up.
 extern sf::Sprite cursorSprites[5];

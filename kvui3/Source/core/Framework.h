@@ -28,6 +28,9 @@ extern sf::Clock programClock;
 extern bool frameworkInitialised;
 extern bool displayWindowed;
 extern bool showFPS;
+// The height of a footer bar drawn across the bottom of this frame (the menu's), which the
+// frame-rate text stands above; the compositor clears it as the frame ends.
+extern float frameFooterHeight;
 extern bool imguiEnabled;
 
 // Resolution emulation.

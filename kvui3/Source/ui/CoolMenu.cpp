@@ -4,6 +4,7 @@
 #include "core/Input.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
+#include "core/Framework.h"
 #include "core/Theme.h"
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
@@ -30,7 +31,7 @@ LazyObject<sfSprite> coolMenuIconSprite;
 namespace {
 
 constexpr float hintRestX = 104;
-constexpr float footerHeight = 64;
+constexpr float footerHeight = coolMenuFooterHeight;
 constexpr float pulseLow = 140, pulseHigh = 250;
 constexpr float iconSmallest = 32, iconLargest = 96;
 
@@ -329,6 +330,7 @@ void CoolMenu::updateLook(float dt)
 
 void CoolMenu::draw()
 {
+    frameFooterHeight = footerHeight;
     RenderLayer* previous = currentRenderLayer;
     currentRenderLayer = getRenderLayer(layerUI, true);
     RenderLayer* layer = componentLayer();

@@ -28,6 +28,9 @@ struct CoolMenuItem {
     int iconNumber = 0;
 };
 
+// The footer bar's height, across the bottom of the view.
+inline constexpr float coolMenuFooterHeight = 64;
+
 // Sound names every menu looks up in create; the owner sets them first.
 extern std::string menuSelectSoundName;
 extern std::string menuMoveSoundName;
