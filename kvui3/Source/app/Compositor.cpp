@@ -326,7 +326,6 @@ void displayFrame(int cursorKind)
         writeShownWindowLines();
     }
     worldComposed = false;
-    frameFooterHeight = 0;
     pumpFrame();
     ++frameNumber;
 }

@@ -20,9 +20,10 @@ NestedLoop::NestedLoop()
     : drawOffset(currentDrawOffset), drawScale(currentDrawScale), textOutlineThickness(kv::textOutlineThickness),
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
       componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed),
-      frameAtStart(frameNumber)
+      frameAtStart(frameNumber), footerHeight(frameFooterHeight)
 {
     modalDialogRunning = false;
+    frameFooterHeight = 0;
     worldComposed = false;
     getRenderLayer(layerUI, true)->skipTextureFor(nullptr);
 }
@@ -47,6 +48,7 @@ NestedLoop::~NestedLoop()
     leaveComponentLoop(componentTicks);
     modalDialogRunning = modalDialog;
     worldComposed = composed;
+    frameFooterHeight = footerHeight;
     if (composed && frameNumber != frameAtStart)
         composedFrameLost = true;
     frameTime = 0;

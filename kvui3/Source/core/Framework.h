@@ -28,8 +28,9 @@ extern sf::Clock programClock;
 extern bool frameworkInitialised;
 extern bool displayWindowed;
 extern bool showFPS;
-// The height of a footer bar drawn across the bottom of this frame (the menu's), which the
-// frame-rate text stands above; the compositor clears it as the frame ends.
+// The height of the footer bar across the bottom of the loop's picture (the menu's draw sets
+// it), which the frame-rate text stands above. A nested loop starts without one, a dialog with
+// its caller's (whose picture lies beneath it), and each puts the caller's back.
 extern float frameFooterHeight;
 extern bool imguiEnabled;
 

@@ -63,9 +63,10 @@ void showClosingFrame(const ModalBackdrop& backdrop)
     displayFrame(0);
 }
 
-ModalScope::ModalScope() : focus_(focusedComponentId)
+ModalScope::ModalScope() : footerHeight_(frameFooterHeight), focus_(focusedComponentId)
 {
     modalDialogRunning = true;
+    frameFooterHeight = footerHeight_;
     hints.clear();
 }
 

@@ -44,7 +44,8 @@ void showClosingFrame(const ModalBackdrop& backdrop);
 // keyboard focus back to the widget that had it, since the dialog's widgets take it and their
 // ids are freed when they go. The hints shown when it opens end then (their widgets lie behind
 // the dialog), and the dialog's own end with it. While it runs, the compositor draws the message
-// list beneath the dialog (modalDialogRunning).
+// list beneath the dialog (modalDialogRunning), and the frame rate stands where it stood over the
+// caller's picture.
 class ModalScope {
 public:
     ModalScope();
@@ -53,6 +54,7 @@ public:
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
+    float footerHeight_; // the caller's, taken before the loop's scope clears it
     NestedLoop loop_;
     uint32_t focus_;
 };

@@ -8,6 +8,7 @@
 #include "support/TestWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+#include "dialogs/ModalBackdrop.h"
 #include "ui/CoolMenu.h"
 #include "ui/Hints.h"
 
@@ -248,8 +249,8 @@ TEST_F(CompositorDisplay, TheKeptFrameIsTheShownPictureReadBackOrCopied)
 namespace {
 
 // The frame-rate text at its widest, over a menu: clear of the footer bar's texts (the address
-// and the credits at its right) and inside the view; in a frame without the menu it is back in
-// the corner.
+// and the credits at its right) and inside the view, and so in a dialog over the menu; in a
+// loop with a picture of its own (a game) it is back in the corner.
 TEST(CompositorMenuDisplay, TheFrameRateStandsClearOfTheMenusFooter)
 {
     REQUIRE_DISPLAY();
@@ -281,7 +282,14 @@ TEST(CompositorMenuDisplay, TheFrameRateStandsClearOfTheMenusFooter)
             EXPECT_FALSE(fps.intersects(box)) << label->getText();
         }
         EXPECT_LE(fps.top + fps.height, view.y - coolMenuFooterHeight);
-        EXPECT_GT(fpsAfter(false).top, view.y - coolMenuFooterHeight) << "the corner, without the menu";
+        {
+            ModalScope dialog; // over the menu's picture
+            EXPECT_EQ(fpsAfter(false), fps);
+            NestedLoop game; // a picture of its own
+            EXPECT_GT(fpsAfter(false).top, view.y - coolMenuFooterHeight) << "the corner, without the menu";
+        }
+        EXPECT_EQ(frameFooterHeight, coolMenuFooterHeight);
+        frameFooterHeight = 0;
         test::closeTestWindow();
     }
 }
