@@ -29,8 +29,8 @@ bool keyTaken(int key);
 sf::FloatRect imguiWindowArea();
 
 // The flags of the front-end's Dear ImGui windows: fixed in place and size, not saved. ImGui's
-// keyboard navigation runs in them (arrows, Tab, Space); Enter and Escape stay the windows' own
-// keys, as ImGui 1.86 does not press a button with them.
+// keyboard navigation runs in them (arrows move, Space presses, opens, picks or takes a slider);
+// Enter and Escape stay the windows' own keys, as ImGui 1.86 does not press a button with them.
 int frontendImGuiFlags();
 
 } // namespace tvl

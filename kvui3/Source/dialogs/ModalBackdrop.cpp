@@ -26,9 +26,9 @@ void ModalBackdrop::capture()
     // anyway. A window resized since then is taken as it stands.
     const sf::View view = window.getView();
     const sf::Texture& shown = lastShownFrame();
-    if (shown.getSize() == size && callerFrame.create(size.x, size.y))
-        callerFrame.update(shown);
     if (shown.getSize() == size) {
+        if (callerFrame.create(size.x, size.y))
+            callerFrame.update(shown);
         window.setView(window.getDefaultView());
         window.draw(sf::Sprite(shown));
         window.setView(view);

@@ -61,7 +61,7 @@ void mapKeys(ImGuiIO& io)
     io.KeyMap[ImGuiKey_Z] = sf::Keyboard::Z;
 }
 
-void releaseButtons()
+void releaseInput()
 {
     for (int i = 0; i < mouseButtons; ++i)
         state.buttonHeld[i] = state.buttonPressed[i] = false;
@@ -92,7 +92,7 @@ bool Init(sf::RenderWindow& window, bool loadDefaultFont)
     mapKeys(io);
     if (loadDefaultFont)
         io.Fonts->AddFontDefault();
-    releaseButtons();
+    releaseInput();
     state.window = &window;
     static bool followsDisplayMode = false;
     if (!followsDisplayMode) {
@@ -148,7 +148,7 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
             io.MouseWheel += event.mouseWheelScroll.delta;
         break;
     case sf::Event::LostFocus:
-        releaseButtons();
+        releaseInput();
         io.AddFocusEvent(false);
         break;
     case sf::Event::GainedFocus:

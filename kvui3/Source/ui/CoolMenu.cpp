@@ -1,10 +1,10 @@
 #include "ui/CoolMenu.h"
 
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
-#include "core/Framework.h"
 #include "core/Theme.h"
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
@@ -240,7 +240,7 @@ void CoolMenu::update(float dt)
 void CoolMenu::updateInput()
 {
     const sf::Vector2i pointer = Mouse::pointerInView();
-    // A pointer resting where it was at start has not moved: it leaves the first row selected.
+    // A pointer resting where it was at start has not moved: it selects nothing.
     const bool moved = coolMenuLastMouse && pointer != *coolMenuLastMouse;
     coolMenuLastMouse = pointer;
     const float px = static_cast<float>(pointer.x), py = static_cast<float>(pointer.y);
