@@ -47,7 +47,7 @@ sf::FloatRect imguiWindowArea()
 int frontendImGuiFlags()
 {
     return ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
-           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNavInputs;
+           ImGuiWindowFlags_NoSavedSettings;
 }
 
 } // namespace tvl

@@ -28,8 +28,9 @@ bool keyTaken(int key);
 // The place of the Dear ImGui window being built (between its Begin and End), in pixels.
 sf::FloatRect imguiWindowArea();
 
-// The flags of the front-end's Dear ImGui windows: fixed in place and size, not saved, and
-// without ImGui's keyboard navigation (Enter and Escape are the windows' own keys).
+// The flags of the front-end's Dear ImGui windows: fixed in place and size, not saved. ImGui's
+// keyboard navigation runs in them (arrows move, Space presses, opens, picks or takes a slider);
+// Enter and Escape stay the windows' own keys, as ImGui 1.86 does not press a button with them.
 int frontendImGuiFlags();
 
 } // namespace tvl

@@ -149,6 +149,19 @@ HudLayout hudLayoutFor(sf::Vector2f view, const HudMetrics& m)
     return l;
 }
 
+sf::Vector2f mapViewPosition(sf::Vector2f view, sf::Vector2u mapSize, const sf::FloatRect& keepClear)
+{
+    const sf::Vector2f size(mapSize);
+    sf::Vector2f at(std::floor((view.x - size.x) / 2), std::floor((view.y - size.y) / 2));
+    const bool overlaps = keepClear.width > 0 && keepClear.height > 0 &&
+                          sf::FloatRect(at, size).intersects(sf::FloatRect(keepClear.left - hudClearGap, keepClear.top - hudClearGap,
+                                                                         keepClear.width + 2 * hudClearGap,
+                                                                         keepClear.height + 2 * hudClearGap));
+    if (overlaps)
+        at.x = std::max(0.0f, std::min(at.x, std::floor(keepClear.left - hudClearGap - size.x)));
+    return at;
+}
+
 ScoreRow scoreRowFor(const HudLayout& l, const HudMetrics& m, int row, float textWidth)
 {
     const float y = 10 + float(row) * l.rowStep;
@@ -606,8 +619,8 @@ void addHud(HudParts& h)
     h.keepClear.clear();
     if (h.mapViewOpen) {
         h.batch.addRect({0, 0}, h.view + sf::Vector2f(1, 1), sf::Color::Black, true, 0);
-        const sf::Vector2u size = minimapImage.getSize();
-        drawMinimap({std::floor((h.view.x - float(size.x)) / 2), std::floor((h.view.y - float(size.y)) / 2)},
+        const bool fpsShown = kv::showFPS && kv::fpsTextReady;
+        drawMinimap(mapViewPosition(h.view, minimapImage.getSize(), fpsShown ? h.layout.fpsBox : sf::FloatRect()),
                     h.batch);
     }
     addScoreboard(h);

@@ -42,6 +42,11 @@ struct HudLayout {
 };
 HudLayout hudLayoutFor(sf::Vector2f view, const HudMetrics& metrics);
 
+// The map view's top left for a map picture of mapSize: centred in the view, except where it
+// would come within hudClearGap of keepClear (the frame-rate text; empty: none), whence it moves
+// left as far as the view's left edge allows.
+sf::Vector2f mapViewPosition(sf::Vector2f view, sf::Vector2u mapSize, const sf::FloatRect& keepClear);
+
 // One scoreboard row (0 the first) with a text textWidth wide: the ship icon, the token bar and
 // the text to their right.
 struct ScoreRow {

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -39,6 +40,7 @@ sf::Sprite cursorSprites[5];
 uint32_t frameNumber = 0;
 bool modalDialogRunning = false;
 bool worldComposed = false;
+bool composedFrameLost = false;
 
 namespace {
 
@@ -162,7 +164,7 @@ void drawFps(sf::RenderTarget& onto)
         std::snprintf(buffer, sizeof buffer, "%u FPS", fpsTextRate);
         text.setString(buffer);
     }
-    const sf::FloatRect box = fpsTextBox(onto.getView().getSize(), fpsTextWidth, fpsLineSpacing);
+    const sf::FloatRect box = fpsTextBox(onto.getView().getSize(), fpsTextWidth, fpsLineSpacing, frameFooterHeight);
     text.setPosition(box.left + 5, box.top + 5);
     sf::FloatRect bounds = text.getGlobalBounds();
     fpsBackground->setPosition(bounds.left - 5, bounds.top - 5);
@@ -239,10 +241,10 @@ void initFpsText()
     fpsTextReady = true;
 }
 
-sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing)
+sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight)
 {
     const sf::Vector2f size(textWidth + 10, lineSpacing + 10);
-    return {viewSize.x - 10 - size.x, viewSize.y - 10 - size.y, size.x, size.y};
+    return {viewSize.x - 10 - size.x, viewSize.y - footerHeight - 10 - size.y, size.x, size.y};
 }
 
 void composeWorld(int cursorKind)
@@ -259,15 +261,16 @@ void composeWorld(int cursorKind)
 void displayFrame(int cursorKind)
 {
     const float dt = frameTime;
+    const bool lost = std::exchange(composedFrameLost, false);
     if (!worldComposed)
         composeWorldLayers(cursorKind);
 
     // Everything is composed into the display layer's target; without one nothing is drawn.
     RenderLayer& display = layer(layerDisplay);
     if (display.target) {
-        // Above the frame's interface; while a dialog runs, beneath the dialog (on its backdrop).
-        drawMessages(consoleDrawn, modalDialogRunning ? layerDisplay : layerUI);
-        consoleDrawn = false;
+        // While a dialog runs, the message list lies beneath it, on its backdrop.
+        if (modalDialogRunning)
+            drawMessages(consoleDrawn, layerDisplay);
 
         RenderLayer& ui = layer(layerUI);
         if (ui.drawnTo) {
@@ -292,27 +295,33 @@ void displayFrame(int cursorKind)
         ImGui::SFML::Update(*renderWindow, sf::seconds(dt));
     }
 
-    // The frame is kept before the hints and the frame rate: they belong to the moment (the
-    // pointer's place, the current rate), and a dialog's backdrop would show them frozen.
+    // The frame is kept before the hints, the frame rate and (outside a dialog) the messages:
+    // they belong to the moment (the pointer's place, the current rate, the lines that age), and
+    // a dialog's backdrop would show them frozen.
     // A copy costs a whole-window read (about 2 ms a frame on a software renderer), so it is
     // kept in the frames that follow a tick: what opens a dialog is a tick's input, and the
     // frame it dims is then at most one tick old.
-    if (windowOpen() && (pollerTicked || lastShownFrame().getSize() != renderWindow->getSize()))
+    if (!lost && windowOpen() && (pollerTicked || lastShownFrame().getSize() != renderWindow->getSize()))
         keepShownFrame();
+    // Otherwise above everything, after the frame is kept: a dialog's backdrop holds no copy of
+    // the list that it would then show over its live lines.
+    if (display.target && !modalDialogRunning)
+        drawMessages(consoleDrawn, layerDisplay);
+    consoleDrawn = false;
 
     for (const Hint& hint : hints)
         drawHint(hint.position, hint.textColour, hint.backColour, hint.text);
     if (display.target)
         drawFps(*display.target);
 
-    if (screenshotRequested) {
+    if (screenshotRequested && !lost) {
         screenshotRequested = false;
         takeScreenshot();
         layer(layerUI).clear(transparent);
         layer(layerUILighting).clear(opaqueBlack);
     }
 
-    if (windowOpen()) {
+    if (windowOpen() && !lost) {
         renderWindow->display();
         writeShownWindowLines();
     }
@@ -324,6 +333,12 @@ void displayFrame(int cursorKind)
 const sf::Texture& lastShownFrame()
 {
     return *shownFrame;
+}
+
+void restoreShownFrame(sf::Texture& frame)
+{
+    if (frame.getSize() == shownFrame->getSize() && frame.getSize().x > 0)
+        shownFrame->swap(frame);
 }
 
 std::string chooseScreenshotName(const std::tm& utc, const std::function<bool(const std::string&)>& exists)

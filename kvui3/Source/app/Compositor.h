@@ -30,6 +30,10 @@ void displayFrame(int cursorKind);
 void composeWorld(int cursorKind);
 // Set by composeWorld until displayFrame ends the frame; a nested loop's frames start without it.
 extern bool worldComposed;
+// Set by a nested loop that showed frames of its own inside a frame that had composed its world:
+// they were drawn over that frame's world and interface in the back buffer. displayFrame then
+// ends the frame without showing, keeping or screenshotting it; the caller's next frame is whole.
+extern bool composedFrameLost;
 
 // Writes the window's content to "screenshot_YYYYMMDD_HHMMSS.png" (UTC) in the current folder,
 // or the first free "_NN" form of it. "Saved screenshot to " + name on screen and in the log
@@ -63,8 +67,10 @@ extern bool fpsTextReady;
 void initFpsText();
 // Where the frame-rate text and its background go on a view of viewSize: a box for a text at
 // most textWidth wide and one line high with 5 px of background around it, 10 px in from the
-// bottom right corner. The top of the screen belongs to the game's scoreboard and gauges.
-sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing);
+// right edge and 10 px above the bottom or above a footer bar footerHeight high (the menu's,
+// whose right holds its texts). The top of the screen belongs to the game's scoreboard and
+// gauges; the game's map view keeps clear of the box.
+sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight = 0);
 
 // Cursor sprites 2, 3 and 4 (0 and 1 unused), made by start-up.
 extern sf::Sprite cursorSprites[5];
@@ -75,6 +81,9 @@ extern sf::Sprite cursorSprites[5];
 // back as zeros). Window-sized; empty before the first displayed frame. Modal dialogs dim it for
 // their backdrop.
 const sf::Texture& lastShownFrame();
+// Makes frame the last shown one again (swapped in) when it is of the kept frame's size; a
+// dialog gives back the frame it found, as it is no longer on screen once it has gone.
+void restoreShownFrame(sf::Texture& frame);
 
 // The innermost frame loop is a modal dialog's (ModalScope sets it; every nested loop starts
 // without it and puts the outer loop's value back). Then the message list is drawn on the

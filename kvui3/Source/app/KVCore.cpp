@@ -154,6 +154,9 @@ bool init()
     if (emulatingResolution) {
         setMessagesOrigin();
         Console::updateLayout();
+        // Audio came up before the emulated view: the panel was laid out for the window's size.
+        AudioPanel::resetButtons();
+        AudioPanel::build();
     }
     if (renderWindow->setActive(true))
         frameContext.emplace();

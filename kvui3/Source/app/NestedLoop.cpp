@@ -19,9 +19,11 @@ namespace kv {
 NestedLoop::NestedLoop()
     : drawOffset(currentDrawOffset), drawScale(currentDrawScale), textOutlineThickness(kv::textOutlineThickness),
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
-      componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed)
+      componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed),
+      frameAtStart(frameNumber), footerHeight(frameFooterHeight)
 {
     modalDialogRunning = false;
+    frameFooterHeight = 0;
     worldComposed = false;
     getRenderLayer(layerUI, true)->skipTextureFor(nullptr);
 }
@@ -46,6 +48,9 @@ NestedLoop::~NestedLoop()
     leaveComponentLoop(componentTicks);
     modalDialogRunning = modalDialog;
     worldComposed = composed;
+    frameFooterHeight = footerHeight;
+    if (composed && frameNumber != frameAtStart)
+        composedFrameLost = true;
     frameTime = 0;
     SceneManager::zeroDtNextFrame = true;
 }

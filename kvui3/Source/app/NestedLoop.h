@@ -16,7 +16,9 @@ namespace kv {
 // the render layers' draw offset, scale and text outline, the clip depth, the cursor grab and
 // which widgets Tab can reach (ComponentTicks), whether the caller is a modal dialog (the loop
 // itself starts as none, modalDialogRunning) and whether it composed its world already
-// (worldComposed; its interface then goes into the UI layer's texture again) -- and on leaving
+// (worldComposed; its interface then goes into the UI layer's texture again; a loop that showed
+// frames over a composed world leaves that frame lost, composedFrameLost) and the caller's footer
+// bar (frameFooterHeight) -- and on leaving
 // puts it back (clips the loop left open are ended), empties the per-tick input (pressed keys,
 // typed text, wheel: the loop's own ticks took it, and the press that opened the loop must not be
 // handled again by its caller) and gives the caller's next frame a frame time of 0, so the time
@@ -38,6 +40,8 @@ private:
     ComponentTicks componentTicks;
     bool modalDialog;
     bool composed;
+    uint32_t frameAtStart;
+    float footerHeight;
 };
 
 // Pumps frames 1 ms apart inside a NestedLoop while keepWaiting() holds, for at most maxSeconds

@@ -28,6 +28,10 @@ extern sf::Clock programClock;
 extern bool frameworkInitialised;
 extern bool displayWindowed;
 extern bool showFPS;
+// The height of the footer bar across the bottom of the loop's picture (the menu's draw sets
+// it), which the frame-rate text stands above. A nested loop starts without one, a dialog with
+// its caller's (whose picture lies beneath it), and each puts the caller's back.
+extern float frameFooterHeight;
 extern bool imguiEnabled;
 
 // Resolution emulation.

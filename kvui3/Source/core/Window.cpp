@@ -20,6 +20,7 @@ namespace kv {
 LazyObject<sf::RenderWindow> renderWindow;
 bool displayWindowed = false;
 bool showFPS = false;
+float frameFooterHeight = 0;
 bool emulatingResolution = false;
 int emulatedViewWidth = 0;
 int emulatedViewHeight = 0;

@@ -27,6 +27,8 @@ void ModalBackdrop::capture()
     const sf::View view = window.getView();
     const sf::Texture& shown = lastShownFrame();
     if (shown.getSize() == size) {
+        if (callerFrame.create(size.x, size.y))
+            callerFrame.update(shown);
         window.setView(window.getDefaultView());
         window.draw(sf::Sprite(shown));
         window.setView(view);
@@ -39,6 +41,11 @@ void ModalBackdrop::capture()
         return;
     snapshot.update(window);
     captured = true;
+}
+
+ModalBackdrop::~ModalBackdrop()
+{
+    restoreShownFrame(callerFrame);
 }
 
 void drawModalBackground(const ModalBackdrop& backdrop)
@@ -56,9 +63,10 @@ void showClosingFrame(const ModalBackdrop& backdrop)
     displayFrame(0);
 }
 
-ModalScope::ModalScope() : focus_(focusedComponentId)
+ModalScope::ModalScope() : footerHeight_(frameFooterHeight), focus_(focusedComponentId)
 {
     modalDialogRunning = true;
+    frameFooterHeight = footerHeight_;
     hints.clear();
 }
 

@@ -16,6 +16,15 @@ inline const sf::Color backdropShade(47, 47, 47, 192);
 struct ModalBackdrop {
     bool captured = false;
     sf::Texture snapshot;
+    // The frame last shown as the dialog found it, given back when the dialog goes: a dialog
+    // opened next, before the caller shows a frame, dims the caller's picture, not this dialog's
+    // (whose message list it would show again beneath its live one).
+    sf::Texture callerFrame;
+
+    ModalBackdrop() = default;
+    ~ModalBackdrop();
+    ModalBackdrop(const ModalBackdrop&) = delete;
+    ModalBackdrop& operator=(const ModalBackdrop&) = delete;
 
     // The frame last shown (lastShownFrame), darkened with backdropShade over the whole view,
     // window-sized. Without a window, or when the texture cannot be made, captured stays false
@@ -35,7 +44,8 @@ void showClosingFrame(const ModalBackdrop& backdrop);
 // keyboard focus back to the widget that had it, since the dialog's widgets take it and their
 // ids are freed when they go. The hints shown when it opens end then (their widgets lie behind
 // the dialog), and the dialog's own end with it. While it runs, the compositor draws the message
-// list beneath the dialog (modalDialogRunning).
+// list beneath the dialog (modalDialogRunning), and the frame rate stands where it stood over the
+// caller's picture.
 class ModalScope {
 public:
     ModalScope();
@@ -44,6 +54,7 @@ public:
     ModalScope& operator=(const ModalScope&) = delete;
 
 private:
+    float footerHeight_; // the caller's, taken before the loop's scope clears it
     NestedLoop loop_;
     uint32_t focus_;
 };

@@ -28,6 +28,10 @@ struct BackendState {
     bool buttonHeld[mouseButtons] = {};
     // A press and its release within one frame must still reach ImGui as a click.
     bool buttonPressed[mouseButtons] = {};
+    // Keys likewise: ImGui 1.86 reads io.KeysDown once a frame, and a tapped key (events come a
+    // tick at a time) is often down and up again between two frames.
+    bool keyHeld[sf::Keyboard::KeyCount] = {};
+    bool keyPressed[sf::Keyboard::KeyCount] = {};
 };
 
 BackendState state;
@@ -57,10 +61,12 @@ void mapKeys(ImGuiIO& io)
     io.KeyMap[ImGuiKey_Z] = sf::Keyboard::Z;
 }
 
-void releaseButtons()
+void releaseInput()
 {
     for (int i = 0; i < mouseButtons; ++i)
         state.buttonHeld[i] = state.buttonPressed[i] = false;
+    for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
+        state.keyHeld[i] = state.keyPressed[i] = false;
 }
 
 // A frame begun before the window was made again, drawn on the new one, lands in the wrong place,
@@ -86,7 +92,7 @@ bool Init(sf::RenderWindow& window, bool loadDefaultFont)
     mapKeys(io);
     if (loadDefaultFont)
         io.Fonts->AddFontDefault();
-    releaseButtons();
+    releaseInput();
     state.window = &window;
     static bool followsDisplayMode = false;
     if (!followsDisplayMode) {
@@ -105,8 +111,12 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
     switch (event.type) {
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased:
-        if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount)
-            io.KeysDown[event.key.code] = event.type == sf::Event::KeyPressed;
+        if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+            const bool pressed = event.type == sf::Event::KeyPressed;
+            state.keyHeld[event.key.code] = pressed;
+            if (pressed)
+                state.keyPressed[event.key.code] = true;
+        }
         break;
     case sf::Event::TextEntered:
         // X11 sends control codes (Delete 127, Ctrl+letters); text fields take none of them.
@@ -138,7 +148,7 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
             io.MouseWheel += event.mouseWheelScroll.delta;
         break;
     case sf::Event::LostFocus:
-        releaseButtons();
+        releaseInput();
         io.AddFocusEvent(false);
         break;
     case sf::Event::GainedFocus:
@@ -163,6 +173,10 @@ void Update(sf::RenderWindow& window, sf::Time dt)
     for (int i = 0; i < mouseButtons; ++i) {
         io.MouseDown[i] = state.buttonHeld[i] || state.buttonPressed[i];
         state.buttonPressed[i] = false;
+    }
+    for (int i = 0; i < sf::Keyboard::KeyCount; ++i) {
+        io.KeysDown[i] = state.keyHeld[i] || state.keyPressed[i];
+        state.keyPressed[i] = false;
     }
     io.KeyCtrl = io.KeysDown[sf::Keyboard::LControl] || io.KeysDown[sf::Keyboard::RControl];
     io.KeyShift = io.KeysDown[sf::Keyboard::LShift] || io.KeysDown[sf::Keyboard::RShift];

@@ -23,7 +23,8 @@ namespace SFML {
 // frame in progress is begun again on it (at its new size).
 bool Init(sf::RenderWindow& window, bool loadDefaultFont = true);
 
-// Keys, typed characters (32 and up, not 127), mouse position, buttons, wheel and focus.
+// Keys, typed characters (32 and up, not 127), mouse position, buttons, wheel and focus. A key
+// or button pressed since the last Update is down for that frame's ImGui, even if released.
 void ProcessEvent(const sf::Window& window, const sf::Event& event);
 
 // Display size, frame time (a zero or negative dt counts as a tiny step: ImGui needs dt > 0),

@@ -1,6 +1,7 @@
 #include "ui/CoolMenu.h"
 
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
@@ -21,7 +22,7 @@ std::string menuSelectSoundName;
 std::string menuMoveSoundName;
 std::string menuCancelSoundName;
 
-sf::Vector2i coolMenuLastMouse;
+std::optional<sf::Vector2i> coolMenuLastMouse;
 float coolMenuPulseLevel = 128;
 bool coolMenuPulseRising = true;
 bool coolMenuIconGrowing = true;
@@ -30,7 +31,7 @@ LazyObject<sfSprite> coolMenuIconSprite;
 namespace {
 
 constexpr float hintRestX = 104;
-constexpr float footerHeight = 64;
+constexpr float footerHeight = coolMenuFooterHeight;
 constexpr float pulseLow = 140, pulseHigh = 250;
 constexpr float iconSmallest = 32, iconLargest = 96;
 
@@ -239,7 +240,8 @@ void CoolMenu::update(float dt)
 void CoolMenu::updateInput()
 {
     const sf::Vector2i pointer = Mouse::pointerInView();
-    const bool moved = pointer != coolMenuLastMouse;
+    // A pointer resting where it was at start has not moved: it selects nothing.
+    const bool moved = coolMenuLastMouse && pointer != *coolMenuLastMouse;
     coolMenuLastMouse = pointer;
     const float px = static_cast<float>(pointer.x), py = static_cast<float>(pointer.y);
 
@@ -328,6 +330,7 @@ void CoolMenu::updateLook(float dt)
 
 void CoolMenu::draw()
 {
+    frameFooterHeight = footerHeight;
     RenderLayer* previous = currentRenderLayer;
     currentRenderLayer = getRenderLayer(layerUI, true);
     RenderLayer* layer = componentLayer();

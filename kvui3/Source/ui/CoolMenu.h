@@ -14,6 +14,7 @@
 
 #include <SFML/Graphics/Sprite.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,19 @@ struct CoolMenuItem {
     int iconNumber = 0;
 };
 
+// The footer bar's height, across the bottom of the view.
+inline constexpr float coolMenuFooterHeight = 64;
+
 // Sound names every menu looks up in create; the owner sets them first.
 extern std::string menuSelectSoundName;
 extern std::string menuMoveSoundName;
 extern std::string menuCancelSoundName;
 
-// Shared by every menu: the last pointer position seen (whole view units), the caption pulse
+// Shared by every menu: the last pointer position seen (whole view units; none before the first
+// reading, which is taken as where the pointer starts), the caption pulse
 // (level 140..250 once running, 128 at start) and its direction, the icon-size direction, and
 // the sprite that draws the footer's big icon.
-extern sf::Vector2i coolMenuLastMouse;
+extern std::optional<sf::Vector2i> coolMenuLastMouse;
 extern float coolMenuPulseLevel;
 extern bool coolMenuPulseRising;
 extern bool coolMenuIconGrowing;

@@ -8,6 +8,8 @@
 #include "support/TestWindow.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
+#include "dialogs/ModalBackdrop.h"
+#include "ui/CoolMenu.h"
 #include "ui/Hints.h"
 
 #include <SFML/Graphics.hpp>
@@ -243,3 +245,53 @@ TEST_F(CompositorDisplay, TheKeptFrameIsTheShownPictureReadBackOrCopied)
     }
     pollerTicked = false;
 }
+
+namespace {
+
+// The frame-rate text at its widest, over a menu: clear of the footer bar's texts (the address
+// and the credits at its right) and inside the view, and so in a dialog over the menu; in a
+// loop with a picture of its own (a game) it is back in the corner.
+TEST(CompositorMenuDisplay, TheFrameRateStandsClearOfTheMenusFooter)
+{
+    REQUIRE_DISPLAY();
+    for (const sf::Vector2u size : {sf::Vector2u(640, 480), sf::Vector2u(1280, 720)}) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        ASSERT_NO_FATAL_FAILURE(test::openFrameworkWindow(int(size.x), int(size.y)));
+        initFpsText();
+        CoolMenu menu;
+        menu.create("Menu", "Torvale! 1.0", "https://torvale.example");
+        menu.setFooterText("Made by the Torvale! team, with SFML, Dear ImGui, Box2D, DUMB and zlib");
+        menu.addItem("Exit Game", 38, "Exit to OS.");
+        const auto fpsAfter = [&](bool withMenu) {
+            showFPS = true;
+            fpsCounter.shownRate = 9999;
+            fpsCounter.secondStart = programClock.getElapsedTime().asSeconds();
+            if (withMenu)
+                menu.draw();
+            displayFrame(0);
+            showFPS = false;
+            fpsCounter = FpsCounter();
+            const sf::FloatRect text = fpsText->getGlobalBounds();
+            return sf::FloatRect(text.left - 5, text.top - 5, text.width + 10, text.height + 10);
+        };
+        const sf::FloatRect fps = fpsAfter(true);
+        const sf::Vector2f view(size);
+        EXPECT_TRUE(fps.left >= 0 && fps.left + fps.width <= view.x && fps.top >= 0 && fps.top + fps.height <= view.y);
+        for (Label* label : {&menu.textLabel, &menu.footerTextLabel}) {
+            const sf::FloatRect box(label->getPosition(), {label->getWidth(), componentLineSpacing()});
+            EXPECT_FALSE(fps.intersects(box)) << label->getText();
+        }
+        EXPECT_LE(fps.top + fps.height, view.y - coolMenuFooterHeight);
+        {
+            ModalScope dialog; // over the menu's picture
+            EXPECT_EQ(fpsAfter(false), fps);
+            NestedLoop game; // a picture of its own
+            EXPECT_GT(fpsAfter(false).top, view.y - coolMenuFooterHeight) << "the corner, without the menu";
+        }
+        EXPECT_EQ(frameFooterHeight, coolMenuFooterHeight);
+        frameFooterHeight = 0;
+        test::closeTestWindow();
+    }
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "app/KVCore.h"
 #include "core/Framework.h"
 #include "core/Settings.h"
+#include "ui/AudioPanel.h"
 #include "platform/FileSystem.h"
 #include "support/Display.h"
 #include "support/TempDir.h"
@@ -16,8 +17,9 @@ using namespace kv;
 namespace {
 
 // Emulation asked for at start: the console is laid out for the emulated view, so its edit
-// line sits at the view's bottom rather than below it, where the window's own size put it.
-TEST(KVCoreDisplay, EmulationAtStartLaysTheConsoleOutForTheEmulatedView)
+// line sits at the view's bottom rather than below it, where the window's own size put it; the
+// Audio Panel, built when audio came up, is centred in that view, not half outside it.
+TEST(KVCoreDisplay, EmulationAtStartLaysTheConsoleAndTheAudioPanelOutForTheEmulatedView)
 {
     REQUIRE_DISPLAY();
     testsupport::TempDir dir;
@@ -37,6 +39,10 @@ TEST(KVCoreDisplay, EmulationAtStartLaysTheConsoleOutForTheEmulatedView)
     const float editBottom = edit.position.y + edit.size.y;
     EXPECT_LE(editBottom, view.y - 5) << "the edit line lies below the view";
     EXPECT_GT(editBottom, view.y - 15) << "the edit line is not at the console's bottom";
+
+    const sf::FloatRect panel = AudioPanel::area();
+    EXPECT_EQ(panel.left + panel.width / 2, view.x / 2);
+    EXPECT_EQ(panel.top + panel.height / 2, view.y / 2);
     KVCore::shutdown();
 }
 

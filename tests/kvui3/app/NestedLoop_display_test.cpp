@@ -7,7 +7,10 @@
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
 #include "support/Display.h"
+#include "support/ShownFrame.h"
 #include "support/TestWindow.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,54 @@ TEST_F(NestedLoopDisplay, LeavingPutsBackTheCallersFrameStateSpendsTheTicksInput
     textOutlineThickness = 0;
     textOutlineColour = sf::Color::Black;
     SceneManager::zeroDtNextFrame = false;
+}
+
+// Ends the frame as one that follows a tick, which the compositor keeps as the picture shown.
+void showFrame()
+{
+    pollerTicked = true;
+    displayFrame(0);
+}
+
+void fill(RenderLayerId id, sf::Vector2f at, sf::Vector2f size, sf::Color colour)
+{
+    sf::RectangleShape rect(size);
+    rect.setPosition(at);
+    rect.setFillColor(colour);
+    getRenderLayer(id, true)->draw(rect);
+}
+
+// A dialog opened after the caller composed its world (the world straight on the display, the
+// interface after it) shows its frames over that frame's back buffer. The caller's frame, ended
+// after the dialog closed, would show the dialog's old picture with only the rest of the
+// caller's interface on it: it is not shown, and the caller's next frame shows all of it.
+TEST_F(NestedLoopDisplay, AFrameThatANestedLoopDrewOverIsNotShownHalfDrawn)
+{
+    const sf::Color world(200, 0, 0), dialog(0, 200, 0), interface(0, 0, 200);
+    const auto callerFrameUpToTheDialog = [&] {
+        fill(layerDisplay, {0, 0}, {64, 64}, world);
+        composeWorld(0);
+    };
+    callerFrameUpToTheDialog();
+    {
+        NestedLoop dialogLoop;
+        for (int i = 0; i < 2; ++i) {
+            fill(layerDisplay, {0, 0}, {64, 64}, dialog);
+            showFrame();
+        }
+    }
+    fill(layerUI, {0, 0}, {16, 16}, interface);
+    showFrame();
+    sf::Image shown = test::shownFrame();
+    EXPECT_EQ(shown.getPixel(8, 8), dialog) << "the dialog's picture with the caller's interface on it";
+    EXPECT_EQ(shown.getPixel(40, 40), dialog);
+
+    callerFrameUpToTheDialog();
+    fill(layerUI, {0, 0}, {16, 16}, interface);
+    showFrame();
+    shown = test::shownFrame();
+    EXPECT_EQ(shown.getPixel(8, 8), interface);
+    EXPECT_EQ(shown.getPixel(40, 40), world);
 }
 
 // Closing the window inside a wait ends the program as in the main loop: the on-quit callbacks

@@ -258,6 +258,59 @@ TEST_F(DialogDisplay, MessagesAndOldHintsLeaveADialogReadable)
     setMessagesOrigin();
 }
 
+// A box opened over a frame that showed the message list shows the list once, live beneath it,
+// not also as the dimmed copy its backdrop took, a line lower once "Server disconnected" is
+// added: so too a second box opened as a first one closes (a kick's reason, then "Server
+// disconnected"), which dims the caller's frame, not the first box's. Each is pixel for pixel
+// the box opened over a frame that showed no lines.
+TEST_F(DialogDisplay, AMessageBoxShowsTheMessageListOnce)
+{
+    ASSERT_TRUE(KVCore::setDisplayMode(640, 480, 32, true));
+    initRenderLayers();
+    test::FakeInput::view = {640, 480};
+    setMessagesOrigin();
+    const auto printLines = [] {
+        for (int i = 0; i < 4; ++i)
+            printMessage("Losing connection to server... " + std::to_string(i));
+    };
+    const auto boxShot = [&](bool linesShown, bool afterAnotherBox) {
+        messageList.clear();
+        if (linesShown)
+            printLines();
+        showPlainFrame(sf::Color(40, 90, 160));
+        if (!linesShown)
+            printLines();
+        if (afterAnotherBox) {
+            DialogScript script;
+            script.press(4, sf::Keyboard::Enter);
+            showMessage("cheating");
+        }
+        printMessage("Server disconnected");
+        sf::Image shot;
+        DialogScript script;
+        script.at(4, [&](DialogScript&) { shot = test::shownFrame(); });
+        script.press(5, sf::Keyboard::Enter);
+        showMessage("Server disconnected");
+        messageList.clear();
+        return shot;
+    };
+    const auto differing = [](const sf::Image& a, const sf::Image& b) {
+        int count = 0;
+        for (unsigned y = 0; y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x)
+                count += !test::near(a.getPixel(x, y), b.getPixel(x, y), 2);
+        return count;
+    };
+    const sf::Image clean = boxShot(false, false);
+    ASSERT_EQ(clean.getSize(), sf::Vector2u(640, 480));
+    const sf::Image overLines = boxShot(true, false), afterKick = boxShot(true, true);
+    overLines.saveToFile(TVL_GAME_DIR "/../dialog-message-over-lines.png");
+    afterKick.saveToFile(TVL_GAME_DIR "/../dialog-message-after-kick.png");
+    EXPECT_EQ(differing(clean, overLines), 0) << "the lines shown before the box are in its backdrop";
+    EXPECT_EQ(differing(clean, afterKick), 0) << "the first box or its lines are in the second one's backdrop";
+    setMessagesOrigin();
+}
+
 TEST_F(DialogDisplay, MessageIsEightyPercentOfTheViewUpTo950AndShowMessagefCutsLongTexts)
 {
     showPlainFrame(sf::Color(0, 0, 0));

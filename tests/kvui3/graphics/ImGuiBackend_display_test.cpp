@@ -21,6 +21,14 @@ sf::Event mouseButton(sf::Event::EventType type, int x, int y)
     return e;
 }
 
+sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event e;
+    e.type = type;
+    e.key = {code, false, false, false, false};
+    return e;
+}
+
 sf::Event typed(sf::Uint32 unicode)
 {
     sf::Event e;
@@ -36,9 +44,12 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     ASSERT_TRUE(ImGui::SFML::Init(window));
     ImGui::GetIO().IniFilename = nullptr;
 
-    // A click whose press and release fall in one frame still reaches ImGui.
+    // A click or a key whose press and release fall in one frame still reaches ImGui.
     ImGui::SFML::ProcessEvent(window, mouseButton(sf::Event::MouseButtonPressed, 5, 6));
     ImGui::SFML::ProcessEvent(window, mouseButton(sf::Event::MouseButtonReleased, 5, 6));
+    ImGui::SFML::ProcessEvent(window, key(sf::Event::KeyPressed, sf::Keyboard::Space));
+    ImGui::SFML::ProcessEvent(window, key(sf::Event::KeyReleased, sf::Keyboard::Space));
+    ImGui::SFML::ProcessEvent(window, key(sf::Event::KeyPressed, sf::Keyboard::Down));
     for (sf::Uint32 c : {sf::Uint32('a'), sf::Uint32(127), sf::Uint32(1), sf::Uint32('b')})
         ImGui::SFML::ProcessEvent(window, typed(c));
     ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
@@ -46,6 +57,8 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     EXPECT_EQ(io.DisplaySize.x, 320.0f);
     EXPECT_EQ(io.DisplaySize.y, 240.0f);
     EXPECT_TRUE(io.MouseDown[0]);
+    EXPECT_TRUE(io.KeysDown[sf::Keyboard::Space]);
+    EXPECT_TRUE(io.KeysDown[sf::Keyboard::Down]);
     EXPECT_EQ(io.MousePos.x, 5.0f);
     ASSERT_EQ(io.InputQueueCharacters.Size, 2);
     EXPECT_EQ(io.InputQueueCharacters[0], 'a');
@@ -75,9 +88,11 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     const sf::Color inside = image.getPixel(150, 150); // the window's translucent background
     EXPECT_NE(inside, sf::Color::Black);
 
-    // The next frame sees the button released.
+    // The next frame sees the button and the tapped key released, the held key still down.
     ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
     EXPECT_FALSE(ImGui::GetIO().MouseDown[0]);
+    EXPECT_FALSE(ImGui::GetIO().KeysDown[sf::Keyboard::Space]);
+    EXPECT_TRUE(ImGui::GetIO().KeysDown[sf::Keyboard::Down]);
     ImGui::SFML::Render(window);
     ImGui::SFML::Shutdown();
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);

@@ -35,7 +35,7 @@ protected:
         menuSelectSoundName = "mselect";
         menuMoveSoundName = "mmove";
         menuCancelSoundName = "mcancel";
-        coolMenuLastMouse = {};
+        coolMenuLastMouse = sf::Vector2i(0, 0); // as if a menu had seen the pointer at the origin
         coolMenuPulseLevel = 128;
         coolMenuPulseRising = true;
         menu.create("Torvale!", "", "");
@@ -170,6 +170,27 @@ TEST_F(CoolMenuTest, AMovedPointerSelectsARestingOneDoesNot)
     menu.update(0.01f);
     EXPECT_EQ(menu.hovered, -1);
     EXPECT_EQ(menu.current, 2);
+}
+
+// The first reading has no last position to differ from: a pointer resting on a row since
+// start-up selects nothing, and Enter then takes the first row. Once it moves, it selects.
+TEST_F(CoolMenuTest, APointerRestingOnARowFromTheStartSelectsNothing)
+{
+    addRows(3);
+    coolMenuLastMouse = {}; // no pointer seen yet
+    test::FakeInput::pointer = onRow(2);
+    menu.update(0.01f);
+    menu.update(0.01f);
+    EXPECT_EQ(menu.hovered, 2);
+    EXPECT_EQ(menu.current, 0);
+    EXPECT_EQ(count(moveSound), 0);
+    press(sf::Keyboard::Enter);
+    menu.update(0.01f);
+    EXPECT_EQ(menu.chosen, 0);
+
+    test::FakeInput::pointer = onRow(1);
+    menu.update(0.01f);
+    EXPECT_EQ(menu.current, 1);
 }
 
 TEST_F(CoolMenuTest, AClickActivatesTheRowUnderThePointer)

@@ -32,6 +32,7 @@
 #include <imgui.h>
 
 #include <string>
+#include <vector>
 
 using kv::test::DialogScript;
 
@@ -60,6 +61,7 @@ protected:
     {
         ASSERT_TRUE(ImGui::SFML::Init(*kv::renderWindow));
         ImGui::GetIO().IniFilename = nullptr;
+        ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard; // as start-up does
         kv::imguiEnabled = true;
         ImGui::SFML::Update(*kv::renderWindow, sf::seconds(1.0f / 60));
     }
@@ -184,6 +186,68 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 500);
+    tvl::clearMapList();
+}
+
+// A keyboard player sets what the mouse would, by ImGui's navigation: the first arrow shows
+// where the window opened (its first control), arrows move, Space opens a combo and picks in it,
+// or takes a slider that the arrows then move, or goes into the map list; Enter saves or
+// launches. Each key is tapped, down and up within one tick, as in fast typing. Each case starts
+// from a fresh ImGui, which would otherwise open the window on the control last used.
+TEST_F(FrontendWindows, TheImGuiWindowsAreUsedFromTheKeyboard)
+{
+    using Key = sf::Keyboard::Key;
+    struct Case {
+        const char* keys;
+        std::vector<Key> taps;
+        int skill, tokens, density;
+    };
+    const Case cases[] = {
+        {"Down Up Space Down Space Enter", {Key::Down, Key::Up, Key::Space, Key::Down, Key::Space, Key::Enter}, 1, 10, 2},
+        {"Down Space Right Right Space Enter", {Key::Down, Key::Space, Key::Right, Key::Right, Key::Space, Key::Enter},
+         0, 12, 2},
+        {"Down Down Space Up Space Enter", {Key::Down, Key::Down, Key::Space, Key::Up, Key::Space, Key::Enter}, 0, 10, 1},
+    };
+    const auto tapAll = [](DialogScript& script, const std::vector<Key>& keys) {
+        uint32_t tick = 4;
+        for (Key key : keys) {
+            script.at(tick, [key](DialogScript& s) {
+                s.pressNow(key);
+                s.releaseNow(key);
+            });
+            tick += 3;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if (kv::imguiEnabled)
+            ImGui::SFML::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(startImGui());
+        tvl::program.gameSettings.skillLevel = 0;
+        tvl::program.gameSettings.tokensCount = 10;
+        tvl::program.gameSettings.itemsDensity = 2;
+        DialogScript script;
+        tapAll(script, c.taps);
+        tvl::gameSettingsWindow();
+        EXPECT_EQ(tvl::program.gameSettings.skillLevel, c.skill);
+        EXPECT_EQ(tvl::program.gameSettings.tokensCount, c.tokens);
+        EXPECT_EQ(tvl::program.gameSettings.itemsDensity, c.density);
+    }
+
+    // The host window opens on Max Players: one less, then up into the map list, the second
+    // map, and Launch (refused on this port, but the map is kept).
+    ASSERT_GE(tvl::loadMapList(), 2u);
+    tvl::program.gameSettings.localServerPort = 70000;
+    tvl::program.gameSettings.serverMap = tvl::mapList.mapListEntries[0].mapFilename;
+    tvl::program.gameSettings.maxNetPlayers = 4;
+    {
+        DialogScript script;
+        tapAll(script, {Key::Down, Key::Up, Key::Space, Key::Left, Key::Space, Key::Up, Key::Space, Key::Down, Key::Space,
+                        Key::Enter});
+        tvl::hostServerWindow();
+    }
+    EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapList.mapListEntries[1].mapFilename);
+    EXPECT_EQ(tvl::program.gameSettings.maxNetPlayers, 3);
     tvl::clearMapList();
 }
 

@@ -1,5 +1,7 @@
 #include "view/Hud.h"
 
+#include "app/Compositor.h"
+
 #include "sim/Player.h"
 #include "support/HudScene.h"
 
@@ -193,6 +195,35 @@ TEST(HudLayout, NoPartLiesOverAnotherWhereverTheTokenIs)
                 }
             }
         }
+    }
+}
+
+// The map view is centred unless it would meet the frame-rate text, which it then clears by
+// moving left: at 640 x 480 a square map fills the height and reaches it. A map as wide as the
+// view cannot move and stays centred.
+TEST(HudLayout, TheMapViewKeepsClearOfTheFrameRate)
+{
+    struct Case {
+        sf::Vector2f view;
+        sf::Vector2u map;
+        bool fpsShown;
+        float x; // the map's left edge; < 0: clear of the frame rate, whatever x
+    };
+    const Case cases[] = {
+        {{640, 480}, {480, 480}, false, 80}, {{640, 480}, {480, 480}, true, -1}, {{1280, 720}, {720, 720}, true, 280},
+        {{1920, 1080}, {128, 128}, true, 896}, {{640, 480}, {640, 400}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.view.x << "x" << c.view.y << " map " << c.map.x << (c.fpsShown ? " fps" : ""));
+        const sf::FloatRect fps = kv::fpsTextBox(c.view, 110, 28);
+        const sf::Vector2f at = tvl::mapViewPosition(c.view, c.map, c.fpsShown ? fps : sf::FloatRect());
+        EXPECT_EQ(at.y, std::floor((c.view.y - float(c.map.y)) / 2));
+        if (c.x >= 0) {
+            EXPECT_EQ(at.x, c.x);
+            continue;
+        }
+        EXPECT_GE(at.x, 0);
+        EXPECT_LE(at.x + float(c.map.x) + tvl::hudClearGap, fps.left);
     }
 }
 
