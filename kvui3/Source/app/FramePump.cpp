@@ -129,11 +129,7 @@ void handleEvent(const sf::Event& event)
         }
         break;
     case sf::Event::TextEntered:
-        // Printable ASCII only: X11 sends 127 for Delete and control codes for Ctrl+letters.
-        if (event.text.unicode == 96)
-            Keyboard::addPressedKey(sf::Keyboard::Tilde);
-        else if (event.text.unicode >= 32 && event.text.unicode < 127)
-            typedText += static_cast<char>(event.text.unicode);
+        Keyboard::addTypedCharacter(event.text.unicode);
         break;
     case sf::Event::MouseWheelScrolled:
         mouseWheelDelta = event.mouseWheelScroll.delta;

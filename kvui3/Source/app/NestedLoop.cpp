@@ -21,6 +21,8 @@ NestedLoop::NestedLoop()
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
       componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed)
 {
+    Keyboard::spendTick();
+    Keyboard::waitOutHeldKeys();
     modalDialogRunning = false;
     worldComposed = false;
     getRenderLayer(layerUI, true)->skipTextureFor(nullptr);
@@ -28,8 +30,7 @@ NestedLoop::NestedLoop()
 
 NestedLoop::~NestedLoop()
 {
-    Keyboard::pressedKeys.clear();
-    typedText.clear();
+    Keyboard::spendTick();
     mouseWheelDelta = 0;
     input.wheel = 0;
     while (kv::clipDepth() > clipDepth)
