@@ -120,7 +120,7 @@ void handleEvent(const sf::Event& event)
     case sf::Event::KeyReleased:
         // Under load SFML can pass on the release half of an X11 auto-repeat pair; only a key
         // that is really up counts as released.
-        if (!input.held(event.key.code)) {
+        if (Keyboard::releaseIsReal(static_cast<uint32_t>(event.key.code))) {
             Keyboard::keyReleased(static_cast<uint32_t>(event.key.code));
             if (event.key.code == sf::Keyboard::LControl)
                 leftControlPressed = false;

@@ -7,7 +7,9 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
+#include <chrono>
 #include <deque>
 
 namespace kv {
@@ -43,8 +45,13 @@ struct Keystroke {
     bool repeat;   // the key was down already: X11 auto-repeat
 };
 std::deque<Keystroke> queued;
-// Pressed by the events and not released since.
-std::bitset<101> downByEvents;
+// Pressed by the events and not released since; released by them since their last press.
+std::bitset<101> downByEvents, upByEvents;
+// When each key's press (not a repeat) was taken from the window's events.
+std::array<std::chrono::steady_clock::time_point, 101> pressedAt;
+// X repeats a held key after its auto-repeat delay, 0.66 s unless set otherwise and hardly ever
+// below 0.25 s: a key let go sooner than that after its press was not repeating.
+constexpr std::chrono::milliseconds quickestRepeat(250);
 // What the last key event was: a TextEntered belongs to the press just before it.
 enum class LastKeyEvent { other, queuedPress, droppedPress } lastKeyEvent = LastKeyEvent::other;
 // The tick that handed out its keystroke, or was spent.
@@ -94,8 +101,11 @@ void handOut(const Keystroke& stroke)
 }
 
 // The key is held now: its presses are dropped until its release, the repeats already queued too.
+// Not a key whose release came already: what the sample holds is its next press, still queued.
 void waitOut(uint32_t code)
 {
+    if (code < upByEvents.size() && upByEvents.test(code))
+        return;
     if (!waitedOut(code))
         heldAfterWait.push_back(code);
     std::erase_if(queued, [code](const Keystroke& stroke) { return stroke.key == code && stroke.repeat; });
@@ -109,8 +119,12 @@ void addPressedKey(uint32_t code)
         return;
     }
     const bool repeat = code < downByEvents.size() && downByEvents.test(code);
-    if (code < downByEvents.size())
+    if (code < downByEvents.size()) {
         downByEvents.set(code);
+        upByEvents.reset(code);
+        if (!repeat)
+            pressedAt[code] = std::chrono::steady_clock::now();
+    }
     // Only the key's release event ends its wait-out: a repeat press queued before the release
     // is handled after the key is already up, so the live state cannot tell it from a new press.
     if (waitedOut(code) || queueFull()) {
@@ -183,15 +197,27 @@ void reset()
     heldAfterWait.clear();
     releasedWhileHeld.clear();
     downByEvents.reset();
+    upByEvents.reset();
     lastKeyEvent = LastKeyEvent::other;
+}
+
+bool releaseIsReal(uint32_t code)
+{
+    if (!input.held(static_cast<int>(code)))
+        return true;
+    // Down in the sample, and pressed just now: a quick second press of it, already down.
+    return code < downByEvents.size() && downByEvents.test(code) &&
+           std::chrono::steady_clock::now() - pressedAt[code] < quickestRepeat;
 }
 
 void keyReleased(uint32_t code)
 {
     std::erase(heldAfterWait, code);
     std::erase(releasedWhileHeld, code);
-    if (code < downByEvents.size())
+    if (code < downByEvents.size()) {
         downByEvents.reset(code);
+        upByEvents.set(code);
+    }
     lastKeyEvent = LastKeyEvent::other;
 }
 
@@ -211,8 +237,10 @@ void settleReleases()
         if (input.held(static_cast<int>(code)))
             return false;
         std::erase(heldAfterWait, code);
-        if (code < downByEvents.size())
+        if (code < downByEvents.size()) {
             downByEvents.reset(code);
+            upByEvents.set(code);
+        }
         return true;
     });
 }
@@ -220,7 +248,9 @@ void settleReleases()
 void forgetReleasedKeys()
 {
     std::erase_if(heldAfterWait, [](uint32_t code) { return !input.held(static_cast<int>(code)); });
+    // Released or pressed elsewhere: what we saw of them is over.
     downByEvents &= input.keys;
+    upByEvents.reset();
 }
 
 static bool takeKey(uint32_t key, bool consume)

@@ -53,6 +53,9 @@ void waitOutHeldKeys();
 // Forgets every key, queued, handed out or waited out: the state at start-up.
 void reset();
 
+// Whether a release event ends the key's press: the sample has it up, or it went down too short
+// a time ago for X to be repeating it (the sample may hold a quick second press of it).
+bool releaseIsReal(uint32_t code);
 // A key went up: it counts again on its next press.
 void keyReleased(uint32_t code);
 // A release event came while the last sample had the key down: the release half of an X11

@@ -421,3 +421,30 @@ TEST(Keyboard, AWaitOutDropsTheQueuedRepeatsOfItsKeyAndKeepsWhatWasTypedAhead)
     EXPECT_TRUE(keysOfNextTick().empty());
     EXPECT_EQ(kv::typedText, "");
 }
+
+// Escape answers a question and, 40 ms later, Escape again leaves the window behind it: the
+// first press's release and the second press come in one tick whose sample has the key down
+// again. That release is no auto-repeat (the key was not down long enough to repeat), so the
+// second press counts, also when the wait-out of the first begins after both.
+TEST(Keyboard, AQuickSecondPressOfAWaitedOutKeyCounts)
+{
+    for (bool waitFirst : {true, false}) {
+        SCOPED_TRACE(waitFirst ? "the wait-out before the events" : "the wait-out after them");
+        FakeInput input;
+        FakeInput::keys = {sf::Keyboard::Escape};
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+        EXPECT_EQ(keysOfNextTick().size(), 1u);
+        const auto waitOut = [] {
+            FakeInput::focus = false; // the wait ends at once without pumping
+            kv::Keyboard::waitForKeyRelease(sf::Keyboard::Escape);
+            FakeInput::focus = true;
+        };
+        if (waitFirst)
+            waitOut();
+        kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+        if (!waitFirst)
+            waitOut();
+        EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::Escape}));
+    }
+}
