@@ -149,7 +149,7 @@ TEST_F(DialogDisplay, ADialogIgnoresAKeyHeldWhenItOpensAndItsRepeats)
         EXPECT_GE(answeredAt, 40u) << "answered before Enter";
         // A case the dialog ended early leaves its key waited out: the next starts afresh.
         test::FakeInput::keys.clear();
-        Keyboard::forgetReleasedKeys();
+        Keyboard::reset();
     }
 }
 

@@ -180,7 +180,7 @@ TEST_F(FrontendWindows, AQuestionAnsweredAndItsWindowClosedByTwoQuickPresses)
             tvl::newClientNetworkGame();
         }
         kv::test::FakeInput::keys.clear();
-        kv::Keyboard::forgetReleasedKeys();
+        kv::Keyboard::reset();
         EXPECT_FALSE(stillOpen) << "the second Escape did not close the join window";
         EXPECT_EQ(readBookmarks(tvl::serverListFileName).size(), c.bookmarksLeft);
     }
@@ -293,7 +293,7 @@ TEST_F(FrontendWindows, GameOverWaitsOutAKeyHeldThroughItsOpening)
             tvl::gameOver(0);
         }
         kv::test::FakeInput::keys.clear();
-        kv::Keyboard::forgetReleasedKeys();
+        kv::Keyboard::reset();
         EXPECT_GE(closedAfter, 25u) << "closed by the held key";
     }
 }
