@@ -5,6 +5,7 @@
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
 #include "core/Input.h"
+#include "core/Keyboard.h"
 #include "core/Messages.h"
 #include "core/Scene.h"
 #include "dialogs/Dialogs.h"
@@ -107,8 +108,9 @@ bool connectToServer(const NetAddress& server)
             if (kv::SceneManager::quitRequested)
                 return false;
             if (kv::pollerTicked) {
-                if (escapeHeld()) {
-                    // The key must not reach the menu as well.
+                // Escape pressed or held cancels. The keys typed meanwhile are taken here, one a
+                // tick, so that none reaches the menu or the game afterwards.
+                if (kv::Keyboard::keyPressed(sf::Keyboard::Escape, true) || escapeHeld()) {
                     kv::pumpWhile(escapeHeld, escapeWaitOutSeconds);
                     return false;
                 }
