@@ -24,7 +24,7 @@ start_game "$dir" || win=$(find_window) || die "window not found"
 wait_log "$dir/stderr.txt" "$menu_music" 30 || die "the menu did not come up"
 
 # Presses Return and waits up to 30 s for the log to hold $2 lines matching $1.
-return_until_count() {
+return_and_count() {
     xdotool windowfocus --sync "$win" 2>/dev/null || true
     xdotool key --window "$win" Return
     wait_log_count "$dir/stderr.txt" "$1" "$2" 30
@@ -36,8 +36,8 @@ return_until_count() {
 games=0
 while :; do
     games=$((games + 1))
-    return_until_count 'Menu: New Single Player Game' "$games" || die "the carousel did not open"
-    return_until_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
+    return_and_count 'Menu: New Single Player Game' "$games" || die "the carousel did not open"
+    return_and_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
     # The plants fade in over half a second once the first tick has placed them. A start out on
     # the water shows none however long it waits: the games before the last wait less for them.
     tries=12
