@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard input as a per-tick list of pressed key codes (SFML key codes, 0..100), key names,
-// and mouse helpers. Live state (focus, held keys and buttons) comes through core/Input.h.
+// Keyboard input as a queue of keystrokes handed out a tick at a time into a per-tick list of
+// pressed key codes (SFML key codes, 0..100), key names, and mouse helpers. Live state (focus,
+// held keys and buttons) comes through core/Input.h.
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
