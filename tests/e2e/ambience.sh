@@ -16,13 +16,10 @@ start_game "$dir" ALSOFT_DRIVERS=wave ALSOFT_CONF="$dir/alsoft.conf" || fail "wi
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 menu_music='Playing music from base\\music\\MainMenu.mus'
 wait_log "$dir/stderr.txt" "$menu_music" 30 || fail "the menu did not come up"
-# The carousel opens on the meadow map; Return starts it.
+# Return opens the carousel on the meadow map; Return at once starts it.
 game_music='Playing music from Base\\Music\\GreenMeadow.mus'
-for attempt in 1 2 3 4 5 6; do
-    xdotool key --window "$win" Return
-    wait_log "$dir/stderr.txt" "$game_music" 3 && break
-done
-wait_log "$dir/stderr.txt" "$game_music" 1 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the meadow game did not start"; }
+xdotool key --window "$win" --delay 40 Return Return
+wait_log "$dir/stderr.txt" "$game_music" 30 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the meadow game did not start"; }
 wait_log "$dir/stderr.txt" 'Showing Game: ' 30 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the meadow game showed no frame"; }
 
 # Long straight runs with a short turn between them cross the map, and so pass the lake in

@@ -10,28 +10,22 @@ question='Confirm: End game and return to menu?'
 menu_music='Playing music from base\\music\\MainMenu.mus'
 game_music='Playing music from Base\\Music\\'
 
-# From the menu into a game: Return opens the carousel, Return starts its map. A loaded machine
-# may drop a press while it draws, so press until the map's music says the game is on; then
-# its first frame.
+# From the menu into a game: Return opens the carousel, Return at once starts its map; then the
+# map's music and its first frame.
 start_a_game() {
-    local before games attempt
+    local before games
     before=$(count_log "$dir/stderr.txt" "$game_music")
     games=$(count_log "$dir/stderr.txt" 'Showing Game: ')
-    for attempt in 1 2 3 4 5 6; do
-        xdotool key --window "$win" Return
-        wait_log_count "$dir/stderr.txt" "$game_music" $((before + 1)) 3 && break
-    done
-    wait_log_count "$dir/stderr.txt" 'Showing Game: ' $((games + 1)) 30
+    xdotool key --window "$win" --delay 40 Return Return
+    wait_log_count "$dir/stderr.txt" "$game_music" $((before + 1)) 30 &&
+        wait_log_count "$dir/stderr.txt" 'Showing Game: ' $((games + 1)) 30
 }
 
-# Escape in the game until the question is asked for the n-th time ($1).
+# Escape in the game asks the question, for the n-th time ($1).
 ask_question() {
-    local attempt
-    for attempt in 1 2 3 4 5; do
-        xdotool key --window "$win" Escape
-        wait_log_count "$dir/stderr.txt" "$question" "$1" 3 && break
-    done
-    wait_log_count "$dir/stderr.txt" 'Showing Confirm: ' "$1" 30
+    xdotool key --window "$win" Escape
+    wait_log_count "$dir/stderr.txt" "$question" "$1" 30 &&
+        wait_log_count "$dir/stderr.txt" 'Showing Confirm: ' "$1" 30
 }
 
 dir=$(make_game_folder)

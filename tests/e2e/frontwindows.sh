@@ -6,12 +6,10 @@ source "$(dirname "$0")/lib.bash"
 ensure_display
 
 
-press() { xdotool key --window "$win" "$@"; }
-# Text typed in a Tab's tick belongs to no box, and the program tells nothing of the text it
-# takes: a pause lets it land in a tick of its own before the next key.
-typed() { xdotool type --window "$win" --delay 60 "$1"; sleep 0.3; }
-# Tab, then its move of the focus in the log.
-tab() { key_and_wait "$dir/stderr.txt" 'Tab: focus on ' Tab; }
+# Keys and text at 25 a second, as a quick player types them: each reaches the box that has the
+# focus when it comes, a tab character being the Tab key.
+press() { xdotool key --window "$win" --delay 40 "$@"; }
+typed() { xdotool type --window "$win" --delay 40 "$1"; }
 # Down or Up on the menu, then the cursor's move in the log.
 row() { key_and_wait "$dir/stderr.txt" 'Menu cursor: ' "$1"; }
 
@@ -35,14 +33,10 @@ key_and_wait "$dir/stderr.txt" 'Closed Multiplayer Options$' Return
 row Up; press Return
 wait_log "$dir/stderr.txt" 'Showing Join Network Game: ' 30 || { cat "$dir/stderr.txt"; fail "Connect to Server did not open"; }
 key_and_wait "$dir/stderr.txt" 'Showing New Server Bookmark: ' Insert
-typed "Home"; tab; typed "127.0.0.1"
+typed $'Home\t127.0.0.1'
 import -window root "$SHOTS/frontwindows-bookmark.png" 2>/dev/null || true
-# A loaded machine may drop the press; the form closes on the first one that arrives.
-for attempt in 1 2 3; do
-    press Return
-    wait_log "$dir/stderr.txt" 'Server bookmark list saved to ServerList.dat' 6 && break
-done
-wait_log "$dir/stderr.txt" 'Server bookmark list saved to ServerList.dat' 1 || { cat "$dir/stderr.txt"; fail "the bookmark was not saved"; }
+press Return
+wait_log "$dir/stderr.txt" 'Server bookmark list saved to ServerList.dat' 30 || { cat "$dir/stderr.txt"; fail "the bookmark was not saved"; }
 import -window root "$SHOTS/frontwindows-join.png" 2>/dev/null || true
 
 # Closed by the window manager with the join window open.
@@ -63,24 +57,14 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_log "$dir/stderr.txt" 'Showing Main Menu: ' 30 || { cat "$dir/stderr.txt"; fail "the menu did not come up again"; }
 row Down; row Down; press Return
 wait_log "$dir/stderr.txt" 'Showing Join Network Game: ' 30 || { cat "$dir/stderr.txt"; fail "Connect to Server did not open again"; }
-# The list takes the keys only once it has the focus; a press before that is lost. Down stops
-# on the one bookmark row, so a press again is safe.
-for attempt in 1 2 3 4 5 6; do
-    press Down; press Delete
-    wait_log "$dir/stderr.txt" 'Confirm: Delete Home?' 10 && break
-done
-wait_log "$dir/stderr.txt" 'Confirm: Delete Home?' 1 || { cat "$dir/stderr.txt"; fail "the bookmark was not listed"; }
+# Down reaches the one bookmark row, Delete asks about it; Escape answers No, and a second Escape
+# at once leaves the window (Back).
+press Down Delete
+wait_log "$dir/stderr.txt" 'Confirm: Delete Home?' 30 || { cat "$dir/stderr.txt"; fail "the bookmark was not listed"; }
 wait_log "$dir/stderr.txt" 'Showing Confirm: ' 30 || { cat "$dir/stderr.txt"; fail "the question did not show"; }
-key_and_wait "$dir/stderr.txt" 'Closed Confirm$' Escape
-# The window takes the keys again only once the question has handed it back the focus; a press
-# in between is lost, so Escape is pressed again until the window closes.
-closed=$(count_log "$dir/stderr.txt" 'Closed Join Network Game$')
-for attempt in 1 2 3 4 5 6; do
-    press Escape
-    wait_log_count "$dir/stderr.txt" 'Closed Join Network Game$' $((closed + 1)) 10 && break
-done
-wait_log_count "$dir/stderr.txt" 'Closed Join Network Game$' $((closed + 1)) 1 ||
-    { cat "$dir/stderr.txt"; fail "Escape did not close Join Network Game"; }
+press Escape Escape
+wait_log "$dir/stderr.txt" 'Confirm: No' 30 || { cat "$dir/stderr.txt"; fail "Escape did not answer No"; }
+wait_log "$dir/stderr.txt" 'Closed Join Network Game$' 30 || { cat "$dir/stderr.txt"; fail "Escape did not close Join Network Game"; }
 escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 [ "$(od -An -tx1 "$dir/ServerList.dat" | tr -d ' \n')" = "$expected" ] || fail "ServerList.dat changed without a change"

@@ -168,17 +168,14 @@ key_and_watch() {
     return 1
 }
 
-# On the menu's first entry: Return opens the carousel, then starts its map. A loaded machine may
-# drop a press while it draws, so presses until the map's music says the game is on (the log of
-# folder $1), then waits for the game's first frame; fails the test when either never comes.
+# On the menu's first entry: Return opens the carousel, a second Return at once starts its map;
+# waits for the map's music (the log of folder $1), then for the game's first frame; fails the
+# test when either never comes.
 start_single_player() {
-    local music='Playing music from Base\\Music\\' attempt games
+    local music='Playing music from Base\\Music\\' games
     games=$(count_log "$1/stderr.txt" 'Showing Game: ')
-    for attempt in 1 2 3 4 5 6; do
-        xdotool key --window "$win" Return
-        wait_log "$1/stderr.txt" "$music" 3 && break
-    done
-    wait_log "$1/stderr.txt" "$music" 1 || { cat "$1/stderr.txt"; fail "the game did not start"; }
+    xdotool key --window "$win" --delay 40 Return Return
+    wait_log "$1/stderr.txt" "$music" 30 || { cat "$1/stderr.txt"; fail "the game did not start"; }
     wait_log_count "$1/stderr.txt" 'Showing Game: ' $((games + 1)) 30 || { cat "$1/stderr.txt"; fail "the game showed no frame"; }
 }
 

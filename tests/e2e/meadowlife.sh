@@ -23,15 +23,11 @@ printf '[game]\ntokensCount=500\nskillLevel=1\nitemsDensity=0\n' > "$dir/tvl.ini
 start_game "$dir" || win=$(find_window) || die "window not found"
 wait_log "$dir/stderr.txt" "$menu_music" 30 || die "the menu did not come up"
 
-# Presses Return until the log holds $2 lines matching $1 (at most 6 tries, 3 s each).
-return_until_count() {
-    local attempt
-    for attempt in 1 2 3 4 5 6; do
-        xdotool windowfocus --sync "$win" 2>/dev/null || true
-        xdotool key --window "$win" Return
-        wait_log_count "$dir/stderr.txt" "$1" "$2" 3 && return 0
-    done
-    return 1
+# Presses Return and waits up to 30 s for the log to hold $2 lines matching $1.
+return_and_count() {
+    xdotool windowfocus --sync "$win" 2>/dev/null || true
+    xdotool key --window "$win" Return
+    wait_log_count "$dir/stderr.txt" "$1" "$2" 30
 }
 
 # A vehicle that starts in the lake sees a few flowers on its shore, or none out in its middle,
@@ -40,8 +36,8 @@ return_until_count() {
 games=0
 while :; do
     games=$((games + 1))
-    return_until_count 'Menu: New Single Player Game' "$games" || die "the carousel did not open"
-    return_until_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
+    return_and_count 'Menu: New Single Player Game' "$games" || die "the carousel did not open"
+    return_and_count 'Playing music from Base\\Music\\GreenMeadow.mus' "$games" || die "the meadow did not start"
     # The plants fade in over half a second once the first tick has placed them. A start out on
     # the water shows none however long it waits: the games before the last wait less for them.
     tries=12

@@ -36,15 +36,12 @@ start_player() {
     xdotool windowmove "$w" "${3:-0}" 0 2>/dev/null || true
 }
 
-# Presses keys $2... to window $1 until folder $3's log matches $4 (at most 6 tries, 3 s each).
-press_until() {
-    local w=$1 d=$3 pattern=$4 attempt
-    for attempt in 1 2 3 4 5 6; do
-        xdotool windowfocus --sync "$w" 2>/dev/null || true
-        xdotool key --window "$w" $2
-        wait_log "$d/stderr.txt" "$pattern" 3 && return 0
-    done
-    return 1
+# Presses keys $2 to window $1 and waits up to 30 s for folder $3's log to match $4.
+press_and_wait() {
+    local w=$1 d=$3 pattern=$4
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key --window "$w" --delay 40 $2
+    wait_log "$d/stderr.txt" "$pattern" 30
 }
 
 # Window $1 (folder $2) on the main menu: $3 presses of Down from the entry the menu is on, then
@@ -56,10 +53,8 @@ choose_menu_entry() {
     xdotool windowfocus --sync "$w" 2>/dev/null || true
     # One press a row: the menu takes one Down a tick, and says where its cursor went.
     for i in $(seq 1 "$n"); do act_and_wait "$d/stderr.txt" 'Menu cursor: ' xdotool key --window "$w" Down; done
-    for i in 1 2 3; do
-        xdotool key --window "$w" Return
-        wait_log_count "$d/stderr.txt" 'Menu: ' $((before + 1)) 5 && break
-    done
+    xdotool key --window "$w" Return
+    wait_log_count "$d/stderr.txt" 'Menu: ' $((before + 1)) 30 || return 1
     [ "$(grep 'Menu: ' "$d/stderr.txt" | tail -n1 | sed 's/.*Menu: //')" = "$caption" ]
 }
 
@@ -67,43 +62,34 @@ choose_menu_entry() {
 # address typed into the question.
 # $3: the presses of Down that reach Connect to Server; $4: the how-many-th address question this is.
 join_server() {
-    local d=$1 w=$2 asked=$4 attempt
+    local d=$1 w=$2 asked=$4
     choose_menu_entry "$w" "$d" "$3" "Connect to Server" || { cat "$d/stderr.txt"; fail "Connect to Server did not open"; }
-    # Return on the Quick Connect row asks for the address; a loaded machine may drop the press.
-    for attempt in 1 2 3 4 5 6; do
-        xdotool key --window "$w" Return
-        wait_log_count "$d/stderr.txt" 'Input: Enter Remote Host Address' "$asked" 3 && break
-    done
-    wait_log_count "$d/stderr.txt" 'Input: Enter Remote Host Address' "$asked" 1 || { cat "$d/stderr.txt"; fail "no address question"; }
-    xdotool type --window "$w" --delay 50 "127.0.0.1"
+    # Return on the Quick Connect row asks for the address.
+    xdotool key --window "$w" Return
+    wait_log_count "$d/stderr.txt" 'Input: Enter Remote Host Address' "$asked" 30 || { cat "$d/stderr.txt"; fail "no address question"; }
+    xdotool type --window "$w" --delay 40 "127.0.0.1"
     xdotool key --window "$w" Return
 }
 
 # Escape in a game asks; Return answers Yes (window $1, folder $2, the n-th question $3).
 leave_game() {
-    local w=$1 d=$2 n=$3 attempt
-    for attempt in 1 2 3 4 5; do
-        xdotool windowfocus --sync "$w" 2>/dev/null || true
-        xdotool key --window "$w" Escape
-        wait_log_count "$d/stderr.txt" 'Confirm: End game and return to menu?' "$n" 3 && break
-    done
+    local w=$1 d=$2 n=$3
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key --window "$w" Escape
+    wait_log_count "$d/stderr.txt" 'Confirm: End game and return to menu?' "$n" 30 || return 1
     wait_log_count "$d/stderr.txt" 'Showing Confirm: ' "$n" 30 || return 1
     xdotool key --window "$w" Return
     wait_log_count "$d/stderr.txt" 'Confirm: Yes' "$n" 10
 }
 
 # The joiner in folder $1 (window $2) whose server went: it says "Server disconnected" in a
-# message box, and Return there brings the menu back (its music for the $3-th time). A loaded
-# machine may drop the press.
+# message box, and Return there brings the menu back (its music for the $3-th time).
 close_server_gone() {
-    local d=$1 w=$2 n=$3 attempt
+    local d=$1 w=$2 n=$3
     wait_log "$d/stderr.txt" 'Message: Server disconnected' 20 || return 1
-    for attempt in 1 2 3; do
-        xdotool windowfocus --sync "$w" 2>/dev/null || true
-        xdotool key --window "$w" Return
-        wait_log_count "$d/stderr.txt" "$menu_music" "$n" 10 && return 0
-    done
-    return 1
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key --window "$w" Return
+    wait_log_count "$d/stderr.txt" "$menu_music" "$n" 30
 }
 
 # The program $1 (window $2) on its main menu ends with code 0.

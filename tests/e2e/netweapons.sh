@@ -14,7 +14,7 @@ game_settings='serverMap=Meadow.map\n[game]\ntokensCount=500\nitemsDensity=4\n[v
 host=$(player_folder Hoster "$game_settings")
 start_player "$host" "" 0; hp=$p; hw=$w
 choose_menu_entry "$hw" "$host" 1 "Host Network Server" || { cat "$host/stderr.txt"; fail "the host window did not open"; }
-press_until "$hw" Return "$host" "Local server listening on UDP port $port" ||
+press_and_wait "$hw" Return "$host" "Local server listening on UDP port $port" ||
     { cat "$host/stderr.txt"; fail "the host did not start its server"; }
 
 joiner=$(player_folder Joiner "$game_settings")

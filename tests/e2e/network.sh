@@ -12,7 +12,7 @@ host=$(player_folder Hoster)
 start_player "$host" ""; hp=$p; hw=$w
 # Host Network Server is the second entry; Return in its window launches.
 choose_menu_entry "$hw" "$host" 1 "Host Network Server" || { cat "$host/stderr.txt"; fail "the host window did not open"; }
-press_until "$hw" Return "$host" "Local server listening on UDP port $port" ||
+press_and_wait "$hw" Return "$host" "Local server listening on UDP port $port" ||
     { cat "$host/stderr.txt"; fail "the host did not start its server"; }
 
 # Holds key $2 in window $1 for a second.

@@ -21,9 +21,9 @@ write_windowed_ini "$dir" 1024 768
 printf '[game]\ntokensCount=25\nskillLevel=1\nitemsDensity=0\n' > "$dir/tvl.ini"
 start_game "$dir" || win=$(find_window) || die "window not found"
 wait_log "$dir/stderr.txt" "$menu_music" 30 || die "the menu did not come up"
-press_until "$win" Return "$dir" 'Menu: New Single Player Game' || die "the carousel did not open"
-press_until "$win" Right "$dir" 'Map: Night Forest' || die "the carousel did not move to the night map"
-press_until "$win" Return "$dir" 'Playing music from Base\\Music\\NightForest.mus' || die "the night map did not start"
+press_and_wait "$win" Return "$dir" 'Menu: New Single Player Game' || die "the carousel did not open"
+press_and_wait "$win" Right "$dir" 'Map: Night Forest' || die "the carousel did not move to the night map"
+press_and_wait "$win" Return "$dir" 'Playing music from Base\\Music\\NightForest.mus' || die "the night map did not start"
 
 # The vehicles' engine glows are the only yellow in the dark: wait for the game's frames to show
 # one (the carousel before them is brighter and has no yellow).

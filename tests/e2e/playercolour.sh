@@ -79,10 +79,8 @@ echo "pixels near the colour in the game: $near"
 [ "$near" -ge 20 ] || fail "the vehicle does not show the picked colour ($near pixels)"
 
 # Leave the game, then quit from the menu: tvl.ini keeps the colour.
-for attempt in 1 2 3 4 5; do
-    xdotool key --window "$win" Escape
-    wait_log "$dir/stderr.txt" 'Confirm: End game and return to menu?' 3 && break
-done
+xdotool key --window "$win" Escape
+wait_log "$dir/stderr.txt" 'Confirm: End game and return to menu?' 30 || { cat "$log"; fail "Escape did not ask to end the game"; }
 xdotool key --window "$win" Return
 wait_log_count "$log" 'Showing Main Menu: ' 2 30 || { cat "$log"; fail "no menu after the game"; }
 escape_from_menu; rc=$RC

@@ -127,11 +127,8 @@ no_winner_yet "the weapons were all used"
 
 # Escape asks whether to end the game; Return answers Yes and the menu comes back.
 question='Confirm: End game and return to menu?'
-for attempt in 1 2 3 4 5; do
-    xdotool key --window "$win" Escape
-    wait_log "$dir/stderr.txt" "$question" 3 && break
-done
-wait_log "$dir/stderr.txt" "$question" 1 || die "Escape did not ask to end the game"
+xdotool key --window "$win" Escape
+wait_log "$dir/stderr.txt" "$question" 30 || die "Escape did not ask to end the game"
 wait_log "$dir/stderr.txt" 'Showing Confirm: ' 30 || die "the question did not show"
 shot end-question
 xdotool key --window "$win" Return

@@ -142,18 +142,18 @@ close_window "Audio Panel" Escape
 open_window "tvl.txt" game-help press F1
 close_window "tvl.txt" Return
 
-# Pause again resumes; Escape asks whether to end the game (Escape is No). A loaded machine's
-# key repeat may already have resumed it with a second Escape on the Audio Panel.
-if grep 'Game paused$\|Game resumed$' "$log" | tail -n1 | grep -q 'Game paused$'; then
-    told=$(count_log "$log" 'Game resumed$')
-    press Pause
-    wait_log_count "$log" 'Game resumed$' $((told + 1)) 30 || { cat "$log"; fail "Pause did not resume the game"; }
-fi
+# Pause again resumes (the Escapes that closed the windows reached the game no more than the
+# rest); Escape asks whether to end the game (Escape is No). Space (the nitro) goes down first and
+# stays down through the question and the win: neither window takes it.
+grep -q 'Game resumed$' "$log" && { cat "$log"; fail "a key that closed a window resumed the game too"; }
+xdotool keydown space
+press Pause
+wait_log "$log" 'Game resumed$' 30 || { cat "$log"; fail "Pause did not resume the game"; }
 open_window "Confirm" game-question press Escape
 close_window "Confirm" Escape
 
-# Drive until somebody takes the one token (up to two minutes); the game-over window closes with
-# Escape.
+# Drive until somebody takes the one token (up to two minutes), Space still down: the game-over
+# window shows and waits for the key to be let go, then closes with Escape.
 drive_until_won() {
     local i turn won
     won=$(count_log "$log" ' wins$')
@@ -165,6 +165,8 @@ drive_until_won() {
     xdotool keyup Up keyup Left keyup Right
 }
 open_window "Game Over" game-over drive_until_won
+grep -q 'Game over: OK' "$log" && { xdotool keyup space; cat "$log"; fail "Space held through the win closed the game-over window"; }
+xdotool keyup space
 menus=$(count_log "$log" "$menu_music")
 close_window "Game Over" Escape
 wait_log_count "$log" "$menu_music" $((menus + 1)) 20 || { cat "$log"; fail "the menu did not come back"; }

@@ -6,6 +6,7 @@
 #include "core/Keyboard.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace kv::test {
 
@@ -51,10 +52,8 @@ struct FakeInput {
         InputHooks::mapPixelToView = [](sf::Vector2i p) { return sf::Vector2f(p); };
         InputHooks::currentViewSize = [] { return view; };
         runWaitLoop = pumpWhile;
-        Keyboard::pressedKeys.clear();
-        // No key is held, so none is still waited out by an earlier test.
-        Keyboard::forgetReleasedKeys();
-        typedText.clear();
+        // No key of an earlier test is queued, handed out or waited out.
+        Keyboard::reset();
         leftClicked = false;
         leftButtonDown = false;
     }
@@ -62,8 +61,22 @@ struct FakeInput {
     {
         InputHooks::reset();
         input = InputState();
-        Keyboard::pressedKeys.clear();
+        Keyboard::reset();
     }
+    // A tick as the pump runs it (the per-tick lists emptied), with the loop asking for its
+    // input: the next keystroke queued is handed out. Returns the keys handed out.
+    static const std::vector<uint32_t>& nextTick()
+    {
+        Keyboard::pressedKeys.clear();
+        typedText.clear();
+        ++pollerTickCount;
+        const bool ticked = pollerTicked;
+        pollerTicked = true;
+        Keyboard::takeTickInput();
+        pollerTicked = ticked;
+        return Keyboard::pressedKeys;
+    }
+
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 };

@@ -6,6 +6,7 @@
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
 #include "core/Input.h"
+#include "core/Keyboard.h"
 #include "core/Scene.h"
 #include "dialogs/Dialogs.h"
 #include "frontend/GameLoop.h"
@@ -67,8 +68,9 @@ std::optional<wire::ConnectAccepted> waitForServer(const NetAddress& server)
             if (kv::SceneManager::quitRequested)
                 return std::nullopt;
             if (kv::pollerTicked) {
-                if (escapeHeld()) {
-                    // The key must not reach the menu as well.
+                // Escape pressed or held cancels. The keys typed meanwhile are taken here, one a
+                // tick, so that none reaches the menu or the game afterwards.
+                if (kv::Keyboard::keyPressed(sf::Keyboard::Escape, true) || escapeHeld()) {
                     kv::pumpWhile(escapeHeld, escapeWaitOutSeconds);
                     return std::nullopt;
                 }

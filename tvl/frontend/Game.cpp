@@ -208,6 +208,7 @@ void runConsoleStep()
 
 void runConsoleTick()
 {
+    kv::Keyboard::takeTickInput();
     const auto& keys = kv::Keyboard::pressedKeys;
     const bool grave =
         kv::input.focus && std::find(keys.begin(), keys.end(), sf::Keyboard::Tilde) != keys.end();

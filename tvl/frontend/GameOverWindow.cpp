@@ -58,7 +58,6 @@ void gameOver(int winnerIndex)
     const int32_t target = game.roundSettings.tokensCount;
 
     kv::ModalScope scope;
-    dropQueuedEnter();
     kv::ModalBackdrop backdrop;
     backdrop.capture();
     float nameWidth = 0.0f;

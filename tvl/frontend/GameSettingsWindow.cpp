@@ -48,7 +48,6 @@ void gameSettingsWindow()
     if (!kv::imguiEnabled || !frontendWindowOpen())
         return;
     kv::ModalScope scope;
-    dropQueuedEnter();
     kv::ModalBackdrop backdrop;
     backdrop.capture();
     GameSettingsEdit edit = GameSettingsEdit::from(program.gameSettings);

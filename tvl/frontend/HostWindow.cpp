@@ -54,7 +54,6 @@ void showPreview(const sf::Texture& preview, ImVec2 room)
 std::optional<std::string> chooseHostMap()
 {
     kv::ModalScope scope;
-    dropQueuedEnter();
     kv::ModalBackdrop backdrop;
     backdrop.capture();
     const std::vector<MapListEntry>& maps = mapList.mapListEntries;

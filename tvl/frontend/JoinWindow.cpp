@@ -321,7 +321,6 @@ void newClientNetworkGame()
     if (!frontendWindowOpen())
         return;
     kv::ModalScope scope;
-    dropQueuedEnter();
     ServerBookmarkFile file;
     file.load();
     JoinWindow window(file);

@@ -27,7 +27,6 @@ void playerOptionsWindow()
     if (!frontendWindowOpen())
         return;
     kv::ModalScope scope;
-    dropQueuedEnter();
     const sf::Vector2f view = kv::renderWindow->getView().getSize();
     const sf::Vector2f at((view.x - 420) / 2, (view.y - 300) / 2);
     kv::Form form;

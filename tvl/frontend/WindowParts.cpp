@@ -23,12 +23,6 @@ void makeTextButton(kv::Button& button, const std::string& caption, int icon, ui
     button.setPosition(at);
 }
 
-void dropQueuedEnter()
-{
-    while (kv::Keyboard::keyPressed(sf::Keyboard::Enter, true)) {
-    }
-}
-
 bool keyTaken(int key)
 {
     if (!kv::input.focus || !kv::Keyboard::keyPressed(key, true))

@@ -1,6 +1,5 @@
 #pragma once
-// What the front-end windows share: whether they can run, their text buttons, and the start
-// that leaves no Enter behind from the menu that opened them.
+// What the front-end windows share: whether they can run, their text buttons and keys.
 #include "ui/Button.h"
 
 #include <SFML/Graphics/Rect.hpp>
@@ -16,10 +15,6 @@ bool frontendWindowOpen();
 
 // A text button 150 wide at `at` with icon and shortcut key.
 void makeTextButton(kv::Button& button, const std::string& caption, int icon, uint32_t key, sf::Vector2f at);
-
-// Drops the Enter presses still queued in this tick (a held Enter's repeats that arrived while
-// the menu waited for its release), so they do not answer the window just opened.
-void dropQueuedEnter();
 
 // This tick's press of key, taken like a button's shortcut: consumed, its release waited for and
 // the tick's other presses dropped. False without the focus.

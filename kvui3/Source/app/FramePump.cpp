@@ -120,7 +120,7 @@ void handleEvent(const sf::Event& event)
     case sf::Event::KeyReleased:
         // Under load SFML can pass on the release half of an X11 auto-repeat pair; only a key
         // that is really up counts as released.
-        if (!input.held(event.key.code)) {
+        if (Keyboard::releaseIsReal(static_cast<uint32_t>(event.key.code))) {
             Keyboard::keyReleased(static_cast<uint32_t>(event.key.code));
             if (event.key.code == sf::Keyboard::LControl)
                 leftControlPressed = false;
@@ -129,11 +129,7 @@ void handleEvent(const sf::Event& event)
         }
         break;
     case sf::Event::TextEntered:
-        // Printable ASCII only: X11 sends 127 for Delete and control codes for Ctrl+letters.
-        if (event.text.unicode == 96)
-            Keyboard::addPressedKey(sf::Keyboard::Tilde);
-        else if (event.text.unicode >= 32 && event.text.unicode < 127)
-            typedText += static_cast<char>(event.text.unicode);
+        Keyboard::addTypedCharacter(event.text.unicode);
         break;
     case sf::Event::MouseWheelScrolled:
         mouseWheelDelta = event.mouseWheelScroll.delta;

@@ -22,6 +22,8 @@ NestedLoop::NestedLoop()
       componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed),
       frameAtStart(frameNumber), footerHeight(frameFooterHeight)
 {
+    Keyboard::spendTick();
+    Keyboard::waitOutHeldKeys();
     modalDialogRunning = false;
     frameFooterHeight = 0;
     worldComposed = false;
@@ -30,8 +32,7 @@ NestedLoop::NestedLoop()
 
 NestedLoop::~NestedLoop()
 {
-    Keyboard::pressedKeys.clear();
-    typedText.clear();
+    Keyboard::spendTick();
     mouseWheelDelta = 0;
     input.wheel = 0;
     while (kv::clipDepth() > clipDepth)

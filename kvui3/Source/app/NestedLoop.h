@@ -22,7 +22,10 @@ namespace kv {
 // puts it back (clips the loop left open are ended), empties the per-tick input (pressed keys,
 // typed text, wheel: the loop's own ticks took it, and the press that opened the loop must not be
 // handled again by its caller) and gives the caller's next frame a frame time of 0, so the time
-// spent inside does not land on the caller's world as one long step.
+// spent inside does not land on the caller's world as one long step. Opening and leaving spend
+// the tick (Keyboard::spendTick): the keys typed meanwhile wait for the next loop's next tick.
+// A key held when the loop opens is waited out (Keyboard::waitOutHeldKeys): its repeats do not
+// reach the loop.
 class NestedLoop {
 public:
     NestedLoop();

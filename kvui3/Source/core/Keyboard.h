@@ -1,6 +1,7 @@
 #pragma once
-// Keyboard input as a per-tick list of pressed key codes (SFML key codes, 0..100), key names,
-// and mouse helpers. Live state (focus, held keys and buttons) comes through core/Input.h.
+// Keyboard input as a queue of keystrokes handed out a tick at a time into a per-tick list of
+// pressed key codes (SFML key codes, 0..100), key names, and mouse helpers. Live state (focus,
+// held keys and buttons) comes through core/Input.h.
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -23,12 +24,39 @@ constexpr uint32_t noKey = 0xFFFFFFFF;
 constexpr int ctrlZ = 98; // F14 stands for Control+Z
 constexpr int ctrlY = 99; // F15 stands for Control+Y
 
+// The keystroke handed out in this tick (takeTickInput); typedText (core/FrameUpdate.h) holds
+// its characters.
 extern std::vector<uint32_t> pressedKeys;
 
-// Appends a key pressed during this tick; -1 is ignored, a 130th key is refused with a message.
+// The window's key presses and the characters they type wait in a queue, in the order typed. A
+// tick hands out one keystroke -- a key press with the character it typed (and the modifier
+// presses before it), or a run of characters typed without presses of their own -- the first
+// time the loop that runs the tick asks for its input. A key that moves the focus, answers a
+// question or opens a window has taken effect before the next keystroke is handed out, so that
+// keystroke goes to whatever has the focus then, and a loop that ends or opens leaves the queue
+// to the loop that runs next.
+
+// Queues a key press; -1 is ignored, and a 130th keystroke waiting is refused with a message.
 // A key that was waited out is not added again until its release event (X11 auto-repeat).
 void addPressedKey(uint32_t code);
+// Queues what a TextEntered event typed, as the character of the press just queued or alone:
+// printable ASCII as text, the grave accent as the key Tilde (the console's), nothing else.
+void addTypedCharacter(uint32_t unicode);
+// Hands this tick's keystroke out into pressedKeys and typedText, once a tick and only in a
+// frame that ticked. keyPressed calls it; so does every reader of the lists themselves.
+void takeTickInput();
+// A nested loop begins or ends: the lists are emptied and this tick hands out nothing more, so
+// that no keystroke goes to a loop that will not look at it, nor twice.
+void spendTick();
+// Every key held now is waited out: its auto-repeat presses, queued or still to come, are
+// dropped until its release. A window that opens does not take a key held from before it.
+void waitOutHeldKeys();
+// Forgets every key, queued, handed out or waited out: the state at start-up.
+void reset();
 
+// Whether a release event ends the key's press: the sample has it up, or it went down too short
+// a time ago for X to be repeating it (the sample may hold a quick second press of it).
+bool releaseIsReal(uint32_t code);
 // A key went up: it counts again on its next press.
 void keyReleased(uint32_t code);
 // A release event came while the last sample had the key down: the release half of an X11
@@ -47,7 +75,7 @@ void forgetReleasedKeys();
 bool keyPressed(int key, bool consume);
 
 // Pumps frames (runWaitLoop) until the key is up, the window loses focus, or 0.5 s pass. A key still
-// held afterwards is ignored until it is released.
+// held afterwards is ignored until it is released; so are its repeats queued already.
 void waitForKeyRelease(int key);
 
 struct KeyName {

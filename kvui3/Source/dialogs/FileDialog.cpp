@@ -71,6 +71,7 @@ std::string shownCase(const std::string& key, std::string entryName)
 // The first of Up, Down, PageUp and PageDown pressed this tick, taken from the list; noKey when none.
 uint32_t takeListKey()
 {
+    Keyboard::takeTickInput();
     for (auto it = Keyboard::pressedKeys.begin(); it != Keyboard::pressedKeys.end(); ++it) {
         const uint32_t key = *it;
         if (key == sf::Keyboard::Up || key == sf::Keyboard::Down || key == sf::Keyboard::PageUp ||

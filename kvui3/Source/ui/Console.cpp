@@ -181,6 +181,7 @@ void handleInput()
     if (handledTick == static_cast<int64_t>(pollerTickCount))
         return;
     handledTick = pollerTickCount;
+    Keyboard::takeTickInput();
     TextBox& box = consoleWidgets->consoleEdit;
     TextEdit& edit = box.edit;
     const auto& keys = Keyboard::pressedKeys;

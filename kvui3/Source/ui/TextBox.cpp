@@ -346,6 +346,7 @@ void TextBox::update()
         if (parts.cursorBar.getPosition() != barAt)
             parts.cursorBar.setPosition(barAt);
         shiftHeld = shiftDown();
+        Keyboard::takeTickInput();
         handleKeys();
         if (focused()) {
             if (!controlHeld() && !input.keyDown(Key::LAlt))
@@ -369,8 +370,8 @@ void TextBox::handleKeys()
             focusedComponentId = nextFocusId(focusedComponentId);
             writeLog("Tab: focus on component " + std::to_string(focusedComponentId));
             if (!focused()) {
-                // The rest of this tick's keys and text belong to no one, nor does the Tab: the
-                // box it moved to may update later in the same frame.
+                // The Tab's keystroke has its tick to itself; the box it moved to may update
+                // later in the same frame, and takes nothing of it.
                 Keyboard::keyPressed(Key::Tab, true);
                 typedText.clear();
                 return;

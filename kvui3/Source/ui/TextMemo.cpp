@@ -332,6 +332,7 @@ void TextMemo::update()
     const uint64_t revisionBefore = revision_, cursorBefore = cursor, topBefore = topLine,
                    startBefore = selectionStart, lengthBefore = selectionLength;
     shiftHeld = shiftDown();
+    Keyboard::takeTickInput();
     handleKeys();
     if (focused()) {
         handleClipboardKeys();
@@ -367,8 +368,8 @@ void TextMemo::handleKeys()
         case Key::Tab:
             focusedComponentId = nextFocusId(focusedComponentId);
             if (!focused()) {
-                // The rest of this tick's keys and text belong to no one, nor does the Tab: the
-                // widget it moved to may update later in the same frame.
+                // The Tab's keystroke has its tick to itself; the widget it moved to may update
+                // later in the same frame, and takes nothing of it.
                 Keyboard::keyPressed(Key::Tab, true);
                 typedText.clear();
                 return;

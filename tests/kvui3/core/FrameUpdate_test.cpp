@@ -44,6 +44,11 @@ sf::Event textEvent(sf::Uint32 unicode)
     return e;
 }
 
+const std::vector<uint32_t>& keysOfNextTick()
+{
+    return kv::test::FakeInput::nextTick();
+}
+
 sf::Event buttonEvent(sf::Event::EventType type)
 {
     sf::Event e {};
@@ -86,8 +91,13 @@ TEST(EventPump, KeysTextAndWheel)
     for (sf::Uint32 control : {8u, 9u, 13u, 27u, 127u, 1u, 200u, 0x263Au})
         kv::handleEvent(textEvent(control));
     kv::handleEvent(textEvent('~'));
-    EXPECT_EQ(kv::typedText, "a~");
-    EXPECT_EQ(kv::Keyboard::pressedKeys, (std::vector<uint32_t> {sf::Keyboard::A, 54}));
+    // One keystroke a tick: the press with what it typed, the grave's key, the lone character.
+    EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::A}));
+    EXPECT_EQ(kv::typedText, "a");
+    EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {54}));
+    EXPECT_EQ(kv::typedText, "");
+    EXPECT_TRUE(keysOfNextTick().empty());
+    EXPECT_EQ(kv::typedText, "~");
 
     sf::Event wheel {};
     wheel.type = sf::Event::MouseWheelScrolled;
@@ -187,29 +197,35 @@ TEST(Keyboard, ConsumeCapAndControlCombinations)
 {
     FakeInput input;
     kv::Keyboard::addPressedKey(sf::Keyboard::Enter);
+    keysOfNextTick();
     EXPECT_TRUE(kv::Keyboard::keyPressed(sf::Keyboard::Enter, false));
     EXPECT_TRUE(kv::Keyboard::keyPressed(sf::Keyboard::Enter, true));
     EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::Enter, true));
 
     kv::Keyboard::addPressedKey(sf::Keyboard::Z);
+    keysOfNextTick();
     EXPECT_FALSE(kv::Keyboard::keyPressed(kv::Keyboard::ctrlZ, false));
     FakeInput::keys.insert(sf::Keyboard::LControl);
     EXPECT_TRUE(kv::Keyboard::keyPressed(kv::Keyboard::ctrlZ, true));
     EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::Z, false));
 
     kv::Keyboard::addPressedKey(sf::Keyboard::A);
+    keysOfNextTick();
     FakeInput::focus = false;
     EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::A, false));
     FakeInput::focus = true;
 
-    kv::Keyboard::pressedKeys.clear();
     kv::Keyboard::addPressedKey(kv::Keyboard::noKey);
-    EXPECT_TRUE(kv::Keyboard::pressedKeys.empty());
+    EXPECT_TRUE(keysOfNextTick().empty());
+    // At most 129 keystrokes wait to be handed out.
     testing::internal::CaptureStderr();
     for (int i = 0; i < 130; i++)
         kv::Keyboard::addPressedKey(static_cast<uint32_t>(i % 100));
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 129u);
+    size_t handedOut = 0;
+    for (int tick = 0; tick < 200; tick++)
+        handedOut += keysOfNextTick().size();
+    EXPECT_EQ(handedOut, 129u);
     EXPECT_NE(err.find("Keyboard::addPressedKey: Too many pressed keycodes."), std::string::npos);
 }
 
@@ -222,12 +238,12 @@ TEST(Keyboard, AWaitedOutKeyDoesNotRepeatWhileHeld)
     FakeInput::focus = true;
 
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape)); // auto-repeat
-    EXPECT_TRUE(kv::Keyboard::pressedKeys.empty());
+    EXPECT_TRUE(keysOfNextTick().empty());
     FakeInput::keys.clear();
     kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
     FakeInput::keys.insert(sf::Keyboard::Escape);
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape)); // a real press
-    EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 1u);
+    EXPECT_EQ(keysOfNextTick().size(), 1u);
 }
 
 TEST(Keyboard, KeyNames)
@@ -298,13 +314,13 @@ TEST(Keyboard, RepeatsArrivingDuringTheWaitAreDropped)
         state.keys.set(sf::Keyboard::Enter, calls < 5);
     };
     kv::Keyboard::waitForKeyRelease(sf::Keyboard::Enter);
-    EXPECT_TRUE(kv::Keyboard::pressedKeys.empty());
+    EXPECT_TRUE(keysOfNextTick().empty());
     // A repeat queued before the release is handled once the key is already up.
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter));
-    EXPECT_TRUE(kv::Keyboard::pressedKeys.empty());
+    EXPECT_TRUE(keysOfNextTick().empty());
     kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Enter));
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter)); // a real press
-    EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 1u);
+    EXPECT_EQ(keysOfNextTick().size(), 1u);
 }
 
 TEST(Keyboard, AKeyReleasedInAnotherWindowCountsAgainOnRegainedFocus)
@@ -319,7 +335,7 @@ TEST(Keyboard, AKeyReleasedInAnotherWindowCountsAgainOnRegainedFocus)
     gained.type = sf::Event::GainedFocus;
     kv::handleEvent(gained);
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
-    EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 1u);
+    EXPECT_EQ(keysOfNextTick().size(), 1u);
 }
 
 TEST(Keyboard, ARepeatReleaseWhileTheKeyIsHeldKeepsItWaitedOut)
@@ -332,7 +348,7 @@ TEST(Keyboard, ARepeatReleaseWhileTheKeyIsHeldKeepsItWaitedOut)
     // The release half of an auto-repeat pair arrives while the key is still down.
     kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Enter));
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter));
-    EXPECT_TRUE(kv::Keyboard::pressedKeys.empty());
+    EXPECT_TRUE(keysOfNextTick().empty());
 }
 
 // The release event of a waited-out key came in the tick whose sample, taken just before, still
@@ -348,16 +364,15 @@ TEST(Keyboard, AReleaseSampledLateLetsTheNextPressCount)
     kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Enter)); // sampled down still
     kv::Keyboard::settleReleases();                                          // next tick: still down
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter));   // so this is a repeat
-    EXPECT_TRUE(kv::Keyboard::pressedKeys.empty());
+    EXPECT_TRUE(keysOfNextTick().empty());
     FakeInput::keys.clear();
     kv::Keyboard::settleReleases(); // a tick that finds it up
     FakeInput::keys.insert(sf::Keyboard::Enter);
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter)); // a real press
-    EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 1u);
+    EXPECT_EQ(keysOfNextTick().size(), 1u);
 
     // A press and its release in one tick, both sampled down, and the press's button waits it
     // out after both.
-    kv::Keyboard::pressedKeys.clear();
     kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Enter));
     FakeInput::focus = false;
     kv::Keyboard::waitForKeyRelease(sf::Keyboard::Enter);
@@ -366,5 +381,70 @@ TEST(Keyboard, AReleaseSampledLateLetsTheNextPressCount)
     kv::Keyboard::settleReleases();
     FakeInput::keys.insert(sf::Keyboard::Enter);
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Enter));
-    EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 1u);
+    EXPECT_EQ(keysOfNextTick().size(), 1u);
+}
+
+// A wait-out drops the repeats of its key that are queued already, with what they typed, and
+// keeps the keys typed after them and a fresh press of the key that came after its release.
+TEST(Keyboard, AWaitOutDropsTheQueuedRepeatsOfItsKeyAndKeepsWhatWasTypedAhead)
+{
+    FakeInput input;
+    auto press = [](sf::Keyboard::Key key, char typed) {
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, key));
+        kv::handleEvent(textEvent(static_cast<sf::Uint32>(typed)));
+    };
+    FakeInput::keys = {sf::Keyboard::A};
+    press(sf::Keyboard::A, 'a');
+    EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::A})) << "the press that is waited out";
+    press(sf::Keyboard::A, 'a'); // repeats, queued before the wait-out
+    press(sf::Keyboard::B, 'b');
+    press(sf::Keyboard::A, 'a');
+    FakeInput::focus = false; // the wait ends at once without pumping
+    kv::Keyboard::waitForKeyRelease(sf::Keyboard::A);
+    FakeInput::focus = true;
+    EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::B}));
+    EXPECT_EQ(kv::typedText, "b");
+    EXPECT_TRUE(keysOfNextTick().empty());
+    EXPECT_EQ(kv::typedText, "");
+
+    // Released and pressed again before the next wait-out: that press is the player's.
+    FakeInput::keys.clear();
+    kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::A));
+    FakeInput::keys = {sf::Keyboard::A};
+    press(sf::Keyboard::A, 'a');
+    press(sf::Keyboard::A, 'a'); // its repeat
+    kv::Keyboard::waitOutHeldKeys(); // a window opens
+    EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::A}));
+    EXPECT_EQ(kv::typedText, "a");
+    EXPECT_TRUE(keysOfNextTick().empty());
+    press(sf::Keyboard::A, 'a'); // and the repeats still to come
+    EXPECT_TRUE(keysOfNextTick().empty());
+    EXPECT_EQ(kv::typedText, "");
+}
+
+// Escape answers a question and, 40 ms later, Escape again leaves the window behind it: the
+// first press's release and the second press come in one tick whose sample has the key down
+// again. That release is no auto-repeat (the key was not down long enough to repeat), so the
+// second press counts, also when the wait-out of the first begins after both.
+TEST(Keyboard, AQuickSecondPressOfAWaitedOutKeyCounts)
+{
+    for (bool waitFirst : {true, false}) {
+        SCOPED_TRACE(waitFirst ? "the wait-out before the events" : "the wait-out after them");
+        FakeInput input;
+        FakeInput::keys = {sf::Keyboard::Escape};
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+        EXPECT_EQ(keysOfNextTick().size(), 1u);
+        const auto waitOut = [] {
+            FakeInput::focus = false; // the wait ends at once without pumping
+            kv::Keyboard::waitForKeyRelease(sf::Keyboard::Escape);
+            FakeInput::focus = true;
+        };
+        if (waitFirst)
+            waitOut();
+        kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Escape));
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Escape));
+        if (!waitFirst)
+            waitOut();
+        EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::Escape}));
+    }
 }

@@ -113,24 +113,44 @@ TEST_F(DialogDisplay, ConfirmAnswersByKeysAndClicksAndLeavesNothingBehind)
     }
 }
 
-// The Escape that asked the question is still held and repeating for a second: it must not
-// answer No. Released, the dialog waits for a real answer.
-TEST_F(DialogDisplay, ConfirmIgnoresTheEscapeHeldWhenItOpensAndItsRepeats)
+// A key held when a dialog opens (the Escape that asked the question, the Enter or Space of the
+// game behind it) and repeating for a second must not answer it. Released, the dialog waits for
+// a real answer.
+TEST_F(DialogDisplay, ADialogIgnoresAKeyHeldWhenItOpensAndItsRepeats)
 {
-    fake.keys = {sf::Keyboard::Escape};
-    DialogScript script;
-    script.every(1, 30, [](DialogScript& s) { s.pressNow(sf::Keyboard::Escape); });
-    script.at(31, [](DialogScript& s) {
+    struct Case {
+        const char* what;
+        sf::Keyboard::Key held;
+        bool question; // else a message
+    } cases[] = {
+        {"the question, Escape held", sf::Keyboard::Escape, true},
+        {"the question, Enter held", sf::Keyboard::Enter, true},
+        {"the question, Space held", sf::Keyboard::Space, true},
+        {"a message, Enter held", sf::Keyboard::Enter, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.keys = {c.held};
+        DialogScript script;
+        script.every(1, 30, [&](DialogScript& s) { s.pressNow(c.held); });
+        script.at(31, [&](DialogScript& s) {
+            test::FakeInput::keys.clear();
+            s.releaseNow(c.held);
+        });
+        uint32_t answeredAt = 0;
+        script.at(40, [&](DialogScript& s) {
+            answeredAt = s.tick();
+            s.pressNow(sf::Keyboard::Enter);
+        });
+        if (c.question)
+            EXPECT_EQ(showConfirmDialog("End game and return to menu?"), 1);
+        else
+            showMessage("Server disconnected");
+        EXPECT_GE(answeredAt, 40u) << "answered before Enter";
+        // A case the dialog ended early leaves its key waited out: the next starts afresh.
         test::FakeInput::keys.clear();
-        s.releaseNow(sf::Keyboard::Escape);
-    });
-    uint32_t answeredAt = 0;
-    script.at(40, [&](DialogScript& s) {
-        answeredAt = s.tick();
-        s.pressNow(sf::Keyboard::Enter);
-    });
-    EXPECT_EQ(showConfirmDialog("End game and return to menu?"), 1);
-    EXPECT_GE(answeredAt, 40u) << "answered before Enter";
+        Keyboard::reset();
+    }
 }
 
 // The confirm over a plain frame, read back: the backdrop is that frame dimmed, the form's title

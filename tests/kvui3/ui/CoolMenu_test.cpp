@@ -50,7 +50,12 @@ protected:
     }
     // A point inside row i.
     static sf::Vector2i onRow(int row) { return {100, 18 + 48 * row + 20}; }
-    void press(sf::Keyboard::Key key) { Keyboard::addPressedKey(static_cast<uint32_t>(key)); }
+    // The key's press event, handed out in a tick of its own.
+    void press(sf::Keyboard::Key key)
+    {
+        Keyboard::addPressedKey(static_cast<uint32_t>(key));
+        test::FakeInput::nextTick();
+    }
     int count(Audio::SoundNumber n) const { return static_cast<int>(std::count(played.begin(), played.end(), n)); }
 };
 

@@ -1,12 +1,15 @@
 #include "ui/TextBox.h"
 
 #include "support/UiTestSupport.h"
+#include "app/FramePump.h"
 #include "app/NestedLoop.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -513,3 +516,98 @@ TEST_F(TextBoxTest, ScrollCatchesUpOneCharacterPerTick)
 }
 
 } // namespace
+
+// ---- Typing through the frame pump ----
+
+// A player types into three boxes with Tab between them, as xdotool does: a capital comes with
+// Shift pressed round it, each key sends its press, its character and its release. The events
+// wait in the window's queue until the next tick takes them; the ticks come 30 a second, evenly
+// or unevenly (a loaded machine), or not at all while the whole burst arrives (a stall). Every
+// character lands in the box that had the focus when it came, in the order typed.
+TEST_F(TextBoxTest, TypedBurstsWithTabLandInTheirBoxesWhateverTheTicks)
+{
+    struct Case {
+        const char* what;
+        double keySeconds;                 // between two keys
+        std::vector<double> tickSeconds;   // between two ticks, repeated
+    } cases[] = {
+        {"25 keys a second, even ticks", 1.0 / 25, {1.0 / 30}},
+        {"25 keys a second, uneven ticks", 1.0 / 25, {0.020, 0.047}},
+        {"40 keys a second", 1.0 / 40, {1.0 / 30}},
+        {"100 keys a second", 1.0 / 100, {1.0 / 30}},
+        {"a stall: the whole burst in one tick", 0.001, {0.5, 1.0 / 30}},
+    };
+    const std::string typed[] = {"Fast1\t127.0.1.1\t66661", "Race3\t10.0.0.7\t45672"};
+    struct Timed {
+        double at;
+        sf::Event event;
+    };
+    static std::deque<Timed> events;
+    static double now;
+
+    const unsigned limitBefore = frameRateLimit;
+    frameRateLimit = 30; // every pump ticks; the test says when
+    startTickGate();
+    InputHooks::pollWindowEvent = [](sf::Event& event) {
+        if (events.empty() || events.front().at > now)
+            return false;
+        event = events.front().event;
+        events.pop_front();
+        return true;
+    };
+    for (const Case& c : cases) {
+        for (const std::string& text : typed) {
+            SCOPED_TRACE(testing::Message() << c.what << ": " << text);
+            resetComponentIds();
+            TextBox boxes[3];
+            for (int i = 0; i < 3; ++i)
+                boxes[i].create("", {0, 40.0f * static_cast<float>(i)}, 20);
+            focus(boxes[0]);
+
+            events.clear();
+            const auto add = [](double at, sf::Event::EventType type, Key key) {
+                sf::Event e {};
+                e.type = type;
+                e.key.code = key;
+                events.push_back({at, e});
+            };
+            double at = 0.010;
+            for (char ch : text) {
+                const bool upper = ch >= 'A' && ch <= 'Z';
+                const Key key = ch == '\t' ? Key::Tab
+                                : ch == '.' ? Key::Period
+                                : ch >= '0' && ch <= '9' ? static_cast<Key>(Key::Num0 + (ch - '0'))
+                                : static_cast<Key>(Key::A + (std::tolower(ch) - 'a'));
+                if (upper)
+                    add(at, sf::Event::KeyPressed, Key::LShift);
+                add(at, sf::Event::KeyPressed, key);
+                sf::Event character {};
+                character.type = sf::Event::TextEntered;
+                character.text.unicode = static_cast<sf::Uint32>(ch);
+                events.push_back({at, character});
+                add(at + c.keySeconds / 2, sf::Event::KeyReleased, key);
+                if (upper)
+                    add(at + c.keySeconds / 2, sf::Event::KeyReleased, Key::LShift);
+                at += c.keySeconds;
+            }
+
+            // The loop's frames: the boxes, then the pump; a tick a keystroke and more past the
+            // last key.
+            Keyboard::reset();
+            now = 0;
+            for (size_t tick = 0, after = 0; after < text.size() + 5; ++tick) {
+                for (TextBox& box : boxes)
+                    box.update();
+                now += c.tickSeconds[tick % c.tickSeconds.size()];
+                pumpFrame();
+                after += now > at;
+            }
+            EXPECT_EQ(boxes[0].edit.text, text.substr(0, text.find('\t')));
+            EXPECT_EQ(boxes[1].edit.text, text.substr(text.find('\t') + 1, text.rfind('\t') - text.find('\t') - 1));
+            EXPECT_EQ(boxes[2].edit.text, text.substr(text.rfind('\t') + 1));
+            EXPECT_EQ(focusedComponentId, boxes[2].id);
+        }
+    }
+    frameRateLimit = limitBefore;
+    stopTickGate();
+}

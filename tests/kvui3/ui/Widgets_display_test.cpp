@@ -145,6 +145,7 @@ TEST_F(WidgetsDisplay, IconMenuScreenshot)
     menu.addItem("Exit Game", 38, "Leave Torvale!");
     test::FakeInput::pointer = {900, 400}; // away from the rows
     Keyboard::addPressedKey(sf::Keyboard::Down);
+    test::FakeInput::nextTick();
     menu.update(0.05f);
     menu.update(1.0f); // the hint has slid in
     ASSERT_EQ(menu.current, 1);

@@ -134,11 +134,15 @@ TEST_F(ConnectDisplay, AnAcceptanceNamingABadMapIsToldAndLeft)
 TEST_F(ConnectDisplay, EscapeCancelsWithoutARole)
 {
     DialogScript script;
-    script.at(10, [](DialogScript&) { kv::test::FakeInput::keys = {sf::Keyboard::Escape}; });
+    script.at(10, [](DialogScript& s) {
+        kv::test::FakeInput::keys = {sf::Keyboard::Escape};
+        s.pressNow(sf::Keyboard::Escape);
+    });
     script.at(14, [](DialogScript&) { kv::test::FakeInput::keys.clear(); });
     answerRequest(script, makePacket(PacketType::TextLine)); // an answer the wait ignores
     EXPECT_FALSE(waitForServer(serverAt()));
     EXPECT_GE(script.tick(), 14u); // the key was waited out
+    EXPECT_TRUE(kv::test::FakeInput::nextTick().empty()) << "the Escape would close the join window too";
     EXPECT_EQ(program.netRole, NoNetRole);
 }
 

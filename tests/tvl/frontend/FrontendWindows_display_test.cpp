@@ -134,6 +134,60 @@ TEST_F(FrontendWindows, TheBookmarkEditorKeepsALongFieldItLeftAlone)
     EXPECT_EQ(saved[0], (tvl::ServerBookmark{longDescription, "10.0.0.19", ""}));
 }
 
+// The question about deleting a bookmark answered, and Escape pressed at once to leave the join
+// window: in the answer's tick, in the next one, or while the answer's key is still held. The
+// answer holds and the window closes, without a second Escape.
+TEST_F(FrontendWindows, AQuestionAnsweredAndItsWindowClosedByTwoQuickPresses)
+{
+    kv::Icons::getIcon(0);
+    testsupport::TempDir dir;
+    dir.enter();
+    struct Case {
+        const char* what;
+        sf::Keyboard::Key answer;
+        uint32_t escapeAfter; // ticks after the answer
+        bool held;            // the answer's key is down until 5 ticks after it
+        size_t bookmarksLeft;
+    } cases[] = {
+        {"No, then Escape in the same tick", sf::Keyboard::Escape, 0, false, 1},
+        {"Yes, then Escape in the same tick", sf::Keyboard::Enter, 0, false, 0},
+        {"No, then Escape in the next tick", sf::Keyboard::Escape, 1, false, 1},
+        {"Yes, then Escape in the next tick", sf::Keyboard::Enter, 1, false, 0},
+        {"Yes held, Escape while it is down", sf::Keyboard::Enter, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tvl::ServerBookmarkTable start;
+        start.add({"Home", "127.0.0.1", ""});
+        dir.write(tvl::serverListFileName, tvl::encodeServerBookmarks(start));
+        bool stillOpen = false;
+        {
+            DialogScript script;
+            script.press(4, sf::Keyboard::Down).press(7, sf::Keyboard::Delete); // the bookmark's question
+            script.at(12, [&](DialogScript& s) {
+                if (c.held)
+                    kv::test::FakeInput::keys = {c.answer};
+                s.pressNow(c.answer);
+            });
+            script.press(12 + c.escapeAfter, sf::Keyboard::Escape);
+            script.at(17, [](DialogScript& s) {
+                kv::test::FakeInput::keys.clear();
+                s.releaseNow(sf::Keyboard::Enter);
+                s.releaseNow(sf::Keyboard::Escape);
+            });
+            script.every(40, 50, [&](DialogScript& s) {
+                stillOpen = true;
+                s.pressNow(sf::Keyboard::Escape);
+            });
+            tvl::newClientNetworkGame();
+        }
+        kv::test::FakeInput::keys.clear();
+        kv::Keyboard::reset();
+        EXPECT_FALSE(stillOpen) << "the second Escape did not close the join window";
+        EXPECT_EQ(readBookmarks(tvl::serverListFileName).size(), c.bookmarksLeft);
+    }
+}
+
 // An emptied name is refused with a message; the typed one is stored on Done.
 TEST_F(FrontendWindows, PlayerOptionsStoresTheNameOnlyWhenOneIsGiven)
 {
@@ -276,6 +330,36 @@ TEST_F(FrontendWindows, GameOverNamesTheWinnerAndClosesOnItsKey)
     }
     EXPECT_TRUE(green) << "the local player's name in light green";
     EXPECT_EQ(kv::Keyboard::pressedKeys.size(), 0u) << "the closing key is taken";
+}
+
+// A key held through the win (Space is the nitro) and repeating: the window waits for it to be
+// let go, and closes on the next press of one of its keys.
+TEST_F(FrontendWindows, GameOverWaitsOutAKeyHeldThroughItsOpening)
+{
+    ASSERT_NO_FATAL_FAILURE(startImGui());
+    tvl::game.roundSettings.tokensCount = 5;
+    tvl::addPlayer(tvl::Colour(255, 0, 0), "Winner", true)->tokens = 5;
+    for (sf::Keyboard::Key held : {sf::Keyboard::Space, sf::Keyboard::Enter, sf::Keyboard::Escape}) {
+        SCOPED_TRACE(kv::Keyboard::getKeyName(held));
+        kv::test::FakeInput::keys = {held};
+        uint32_t closedAfter = 0;
+        {
+            DialogScript script;
+            script.every(0, 20, [held](DialogScript& s) { s.pressNow(held); }); // auto-repeat
+            script.at(21, [held](DialogScript& s) {
+                kv::test::FakeInput::keys.clear();
+                s.releaseNow(held);
+            });
+            script.at(25, [&](DialogScript& s) {
+                closedAfter = s.tick();
+                s.pressNow(sf::Keyboard::Enter);
+            });
+            tvl::gameOver(0);
+        }
+        kv::test::FakeInput::keys.clear();
+        kv::Keyboard::reset();
+        EXPECT_GE(closedAfter, 25u) << "closed by the held key";
+    }
 }
 
 // The colours a quarter and three quarters along the first scoreboard row's token bar.
