@@ -53,6 +53,7 @@ protected:
             ImGui::SFML::Shutdown();
         }
         gametest::endGameState();
+        tvl::clearMapList();
         kv::InputHooks::reset();
         kv::test::closeTestWindow();
     }
@@ -184,7 +185,6 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 500);
-    tvl::clearMapList();
 }
 
 // The winner is named by list index though another has as many tokens; the local player's
