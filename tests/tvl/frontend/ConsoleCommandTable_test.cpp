@@ -50,6 +50,7 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
+        tvl::session = tvl::GameSession{};
         kv::showFPS = false;
         kv::settings.displayFPS = false;
     }
@@ -57,6 +58,7 @@ protected:
     {
         kv::showFPS = false;
         kv::settings.displayFPS = false;
+        tvl::session = tvl::GameSession{};
         NetTest::TearDown();
     }
 
