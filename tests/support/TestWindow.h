@@ -56,6 +56,28 @@ inline void openFrameworkWindow(int width, int height)
     ASSERT_TRUE(Text::init());
 }
 
+// layerDisplay draws into target while this lives, the texture layers matched to it, and into
+// what it drew into before once it ends, however the test ends: no layer of a later test draws
+// into a target that is gone.
+class DisplayTarget {
+public:
+    explicit DisplayTarget(sf::RenderTarget& target) : saved_(getRenderLayer(layerDisplay, true)->target)
+    {
+        getRenderLayer(layerDisplay, true)->target = &target;
+        resizeLayerTextures();
+    }
+    ~DisplayTarget()
+    {
+        getRenderLayer(layerUI, true)->skipTextureFor(nullptr);
+        getRenderLayer(layerDisplay, true)->target = saved_;
+    }
+    DisplayTarget(const DisplayTarget&) = delete;
+    DisplayTarget& operator=(const DisplayTarget&) = delete;
+
+private:
+    sf::RenderTarget* saved_;
+};
+
 // Closes the window, if one was ever made.
 inline void closeTestWindow()
 {

@@ -61,8 +61,7 @@ TEST_F(CompositorDisplay, LayersStackInTheirFixedOrder)
 {
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(side, side));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
     getRenderLayer(layerUILighting, true)->clear(sf::Color::Black);
 
     // Drawn top layer first: the order of drawing must not matter.
@@ -158,8 +157,7 @@ TEST_F(CompositorDisplay, TranslucentInterfaceBlendsOnce)
 {
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(side, side));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
     fill(layerDisplay, {0, 0, 64, 64}, sf::Color(20, 24, 32));
     fill(layerUI, {0, 0, 64, 64}, sf::Color(151, 151, 151, 160));
     displayFrame(7);
@@ -178,8 +176,7 @@ TEST_F(CompositorDisplay, InterfaceDrawnAfterTheComposedWorldShowsAsThroughItsLa
 {
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(side, side));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
     RenderLayer& ui = *getRenderLayer(layerUI, true);
     const auto frame = [&](bool early, bool interfaceFirst) {
         fill(layerDisplay, {0, 0, 64, 64}, sf::Color(20, 24, 32));

@@ -72,6 +72,7 @@ TEST(Messages, AgeOnSecondChangesAndLayOutUpwards)
 
 TEST(Messages, NothingIsShownWithoutAWindowButTheLogKeepsIt)
 {
+    kv::test::closeTestWindow(); // an earlier test's
     kv::messageList.clear();
     testing::internal::CaptureStderr();
     kv::printWarning("early");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <unistd.h>
 
 using namespace kv;
@@ -31,8 +32,7 @@ protected:
         hints.clear();
         initRenderLayers();
         ASSERT_TRUE(screen.create(side, side));
-        getRenderLayer(layerDisplay, true)->target = &screen;
-        resizeLayerTextures();
+        onScreen.emplace(screen);
         getRenderLayer(layerDisplay, true)->clear(sf::Color::Black);
     }
     void TearDown() override
@@ -46,6 +46,7 @@ protected:
         return screen.getTexture().copyToImage();
     }
     sf::RenderTexture screen;
+    std::optional<test::DisplayTarget> onScreen;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace kv;
@@ -50,11 +51,11 @@ protected:
 
     void useScreen(unsigned size)
     {
+        onScreen.reset();
         screen = std::make_unique<sf::RenderTexture>();
         ASSERT_TRUE(screen->create(size, size));
         screen->clear(sf::Color::White);
-        getRenderLayer(layerDisplay, true)->target = screen.get();
-        resizeLayerTextures();
+        onScreen.emplace(*screen);
     }
 
     sf::Color pixel(unsigned x, unsigned y)
@@ -161,6 +162,7 @@ protected:
     }
 
     std::unique_ptr<sf::RenderTexture> screen;
+    std::optional<test::DisplayTarget> onScreen;
     testsupport::TempDir dir;
     ShaderId realLightProgram = -1;
 };

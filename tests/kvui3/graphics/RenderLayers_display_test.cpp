@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 using namespace kv;
@@ -30,8 +31,7 @@ protected:
         screen = std::make_unique<sf::RenderTexture>();
         ASSERT_TRUE(screen->create(side, side));
         screen->clear(sf::Color::Black);
-        getRenderLayer(layerDisplay, true)->target = screen.get();
-        resizeLayerTextures();
+        onScreen.emplace(*screen);
         ui().clear(sf::Color::Transparent);
     }
     void TearDown() override
@@ -56,6 +56,7 @@ protected:
     }
 
     std::unique_ptr<sf::RenderTexture> screen;
+    std::optional<test::DisplayTarget> onScreen;
 };
 
 TEST_F(LayersDisplay, TextureLayerIsComposedOnlyWhenDrawnTo)

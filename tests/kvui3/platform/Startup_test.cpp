@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
@@ -32,9 +33,11 @@ TEST(WindowControl, NoHandleDoesNothing)
 
 TEST(Clock, UtcNowMatchesTheSystemClock)
 {
-    time_t before = time(nullptr);
+    // time() reads the coarse clock, which may trail the one utcNow reads by a tick.
+    const auto systemNow = [] { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); };
+    time_t before = systemNow();
     kv::UtcTime now = kv::utcNow();
-    time_t after = time(nullptr);
+    time_t after = systemNow();
     struct tm t {};
     t.tm_year = now.year - 1900;
     t.tm_mon = now.month - 1;

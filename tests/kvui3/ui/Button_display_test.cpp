@@ -41,9 +41,7 @@ TEST(ButtonDisplay, HoveredIconButtonWithItsHintAndATextButton)
 
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(viewWidth, viewHeight));
-    sf::RenderTarget* const window = getRenderLayer(layerDisplay, true)->target;
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
 
     const sfSprite gamepad(Icons::getIcon(111));
     const sf::Vector2f iconAt(100, 100), textAt(400, 100);
@@ -100,7 +98,6 @@ TEST(ButtonDisplay, HoveredIconButtonWithItsHintAndATextButton)
     EXPECT_LT(shadow.r, back.r);
 
     hints.clear();
-    getRenderLayer(layerDisplay, true)->target = window;
     renderWindow->close();
 }
 

@@ -31,8 +31,7 @@ TEST(ConsoleDisplay, DrawsTheWindowAndTheNewestLinesAtTheBottom)
 
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(1024, 768));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
     getRenderLayer(layerDisplay, true)->clear(sf::Color::Black);
     pollerTicked = true;
     consoleWidgets->consoleEdit.update();

@@ -36,8 +36,7 @@ TEST(FormDisplay, TitleBarAndBodyInTheirColours)
 
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(viewWidth, viewHeight));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
     getRenderLayer(layerDisplay, true)->clear(sf::Color::Black);
     form.draw();
     displayFrame(1);

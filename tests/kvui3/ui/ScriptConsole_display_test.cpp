@@ -83,9 +83,7 @@ TEST(ScriptConsoleDisplay, BuildsOverTheViewShowsTheNewestEntryAndClosesOnEscape
 
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(1024, 768));
-    sf::RenderTarget* const window = getRenderLayer(layerDisplay, true)->target;
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
 
     // Focused, with a selection from the first line's "third" to the second line's "sec".
     focusedComponentId = static_cast<uint32_t>(memo.id);
@@ -151,7 +149,6 @@ TEST(ScriptConsoleDisplay, BuildsOverTheViewShowsTheNewestEntryAndClosesOnEscape
     hints.clear();
     Keyboard::pressedKeys.clear();
     scriptConsoleHistory.clear();
-    getRenderLayer(layerDisplay, true)->target = window;
     renderWindow->close();
 }
 

@@ -49,8 +49,7 @@ TEST(TextBoxDisplay, RealClipboardRoundTripAndTheSelectionDrawn)
     // The selection is drawn as a blue box behind the text.
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(viewWidth, viewHeight));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
     selectAll(box.edit);
     pollerTicked = true;
     box.update();

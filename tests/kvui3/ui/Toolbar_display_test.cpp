@@ -31,9 +31,7 @@ TEST(ToolbarDisplay, DoneButtonDrawsAtItsPlace)
 
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(1024, 768));
-    sf::RenderTarget* const window = getRenderLayer(layerDisplay, true)->target;
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
 
     Toolbar bar;
     bar.create({200, 150});
@@ -70,7 +68,6 @@ TEST(ToolbarDisplay, DoneButtonDrawsAtItsPlace)
 
     hints.clear();
     bar.destroy();
-    getRenderLayer(layerDisplay, true)->target = window;
     renderWindow->close();
 }
 

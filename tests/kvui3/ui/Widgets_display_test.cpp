@@ -132,8 +132,7 @@ TEST_F(WidgetsDisplay, IconMenuScreenshot)
     ASSERT_TRUE(getShaderSlot(shaderUiIcon).loaded);
     sf::RenderTexture screen;
     ASSERT_TRUE(screen.create(viewWidth, viewHeight));
-    getRenderLayer(layerDisplay, true)->target = &screen;
-    resizeLayerTextures();
+    const test::DisplayTarget onScreen(screen);
 
     CoolMenu menu;
     menu.create("Torvale!", "Version 0.1", "Main menu");

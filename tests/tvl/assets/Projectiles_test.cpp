@@ -1,5 +1,6 @@
 #include "sim/Projectiles.h"
 
+#include "support/FreshCase.h"
 #include "support/SimFixture.h"
 
 #include "assets/GameAssets.h"
@@ -47,6 +48,12 @@ protected:
         assetNumbers.energyPulseImageNumber = assetNumbers.dronePulseImageNumber = assetNumbers.missileImageNumber = 0;
         resetImageTables();
         gametest::endSimState();
+    }
+
+    // A case of a table test on a fresh game of its own.
+    testsupport::FreshCase freshCase()
+    {
+        return {[this] { SetUp(); }, [this] { TearDown(); }};
     }
 
     // A player of radius 24 at (x, y).
@@ -141,7 +148,7 @@ TEST_F(ProjectilesTest, ShotsSoundAsTheirKindSays)
 {
     for (int i = 0; i < weaponTypeCount; ++i) {
         SCOPED_TRACE(i);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         for (int k = 0; k < weaponTypeCount; ++k)
             program.weaponAssetValues[k] = {12.0f, 32.0f, 40 + k, 50 + k, 60u + static_cast<uint32_t>(k)};
         add(1, 0.0f, 0.0f);
@@ -158,7 +165,6 @@ TEST_F(ProjectilesTest, ShotsSoundAsTheirKindSays)
         EXPECT_EQ(game.events[0].type, GameEventType::Sound);
         EXPECT_EQ(game.events[0].sound, 50 + i);
         EXPECT_EQ(game.events[0].soundName, 60u + static_cast<uint32_t>(i));
-        TearDown();
     }
 }
 
@@ -323,7 +329,7 @@ TEST_F(ProjectilesTest, MissileWithoutItsTargetIsRemoved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         c.become();
         add(1, 0.0f, 0.0f);
         add(2, 3000.0f, 3000.0f);
@@ -336,7 +342,6 @@ TEST_F(ProjectilesTest, MissileWithoutItsTargetIsRemoved)
         EXPECT_TRUE(game.projectiles.empty());
         EXPECT_EQ(eventTypes(), c.reported ? std::vector<GameEventType>{GameEventType::ProjectileRemoved}
                                            : std::vector<GameEventType>{});
-        TearDown();
     }
 }
 
@@ -367,7 +372,7 @@ TEST_F(ProjectilesTest, HitsByRole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         c.become();
         add(1, 0.0f, 0.0f); // the shooter, far away
         Player& victim = add(9, 1000.0f, 1000.0f, c.kind == Computer);
@@ -388,7 +393,6 @@ TEST_F(ProjectilesTest, HitsByRole)
                 EXPECT_NEAR(e.vx, 1000.0f, 1e-2f);
             }
         }
-        TearDown();
     }
 }
 
@@ -440,7 +444,7 @@ TEST_F(ProjectilesTest, LifetimeByRole)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         c.become();
         ASSERT_NE(fire(WeaponType::PulseCannon, {0.0f, 0.0f}, right, 1, -1, 12), nullptr);
         game.events.clear();
@@ -451,7 +455,6 @@ TEST_F(ProjectilesTest, LifetimeByRole)
         const bool simulating = program.netRole != ClientRole;
         EXPECT_EQ(eventTypes(), simulating ? std::vector<GameEventType>{GameEventType::ProjectileRemoved}
                                            : std::vector<GameEventType>{});
-        TearDown();
     }
 }
 

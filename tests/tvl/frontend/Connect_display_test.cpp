@@ -1,5 +1,6 @@
 // Joining a server in a real window, against a server socket of the test's own on 127.0.0.1:
 // the request on the wire, a refusal, an acceptance (after a stranger's packet) and Escape.
+#include "assets/GameAssets.h"
 #include "core/Messages.h"
 #include "frontend/JoinWindow.h"
 #include "net/Network.h"
@@ -30,6 +31,7 @@ protected:
         REQUIRE_DISPLAY();
         ASSERT_NO_FATAL_FAILURE(kv::test::openWidgetWindow());
         gametest::resetGameState();
+        clearMapList(); // an earlier test's: without one, any map the server names is tried
         program.gameSettings.playerName = "Joiner";
         program.gameSettings.playerColour = Colour(1, 2, 3);
         ASSERT_TRUE(server.bind(0, local));

@@ -51,6 +51,7 @@ protected:
     void SetUp() override
     {
         NetTest::SetUp();
+        tvl::session = tvl::GameSession{};
         kv::showFPS = false;
         kv::settings.displayFPS = false;
     }
@@ -58,6 +59,7 @@ protected:
     {
         kv::showFPS = false;
         kv::settings.displayFPS = false;
+        tvl::session = tvl::GameSession{};
         NetTest::TearDown();
     }
 

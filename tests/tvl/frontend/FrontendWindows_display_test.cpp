@@ -54,6 +54,7 @@ protected:
             ImGui::SFML::Shutdown();
         }
         gametest::endGameState();
+        tvl::clearMapList();
         kv::InputHooks::reset();
         kv::test::closeTestWindow();
     }
@@ -240,7 +241,6 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 500);
-    tvl::clearMapList();
 }
 
 // A keyboard player sets what the mouse would, by ImGui's navigation: the first arrow shows

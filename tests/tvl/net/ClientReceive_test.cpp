@@ -196,7 +196,7 @@ TEST_F(ClientReceiveTest, EachPacketFromTheServer)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         joinAs(600);
         addPlayer(7, 0).itemCounts[Bomb] = 1;
         addPlayer(8, 0);
@@ -206,7 +206,6 @@ TEST_F(ClientReceiveTest, EachPacketFromTheServer)
         const std::string log = logOf([&] { alive = clientReceive(); });
         EXPECT_EQ(alive, c.alive);
         c.check(log);
-        TearDown();
     }
     kv::appName = appName;
     kv::appVersion = appVersion;

@@ -5,6 +5,7 @@
 #include "net/Packets.h"
 #include "platform/Clock.h"
 #include "sim/ProgramState.h"
+#include "support/FreshCase.h"
 #include "support/SimFixture.h"
 #include "tvl/net/FakeTransport.h"
 
@@ -53,6 +54,12 @@ protected:
         tvl::netTransport = nullptr;
         tvl::netClockSeconds = kv::steadySeconds;
         gametest::endSimState();
+    }
+
+    // A case of a table test on a fresh network game of its own.
+    testsupport::FreshCase freshCase()
+    {
+        return {[this] { SetUp(); }, [this] { TearDown(); }};
     }
 
     // A player with that ID; port 0: no machine (this one's own, a computer player).

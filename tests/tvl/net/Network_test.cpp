@@ -38,7 +38,7 @@ TEST_F(NetworkTest, ClientWarnsOfSilenceAndLeavesAfterThirtySeconds)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.silent);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         joinAs(600);
         arrive(packetOf(PacketType::ServerPingReply, false), 2000);
         ASSERT_TRUE(networkTick()); // heard now; the keep-alive clock starts
@@ -56,7 +56,6 @@ TEST_F(NetworkTest, ClientWarnsOfSilenceAndLeavesAfterThirtySeconds)
         EXPECT_EQ(sent.back(), c.alive ? PacketType::ClientPing : PacketType::Leave);
         EXPECT_EQ(contains(log, "Disconnected from server"), !c.alive);
         EXPECT_EQ(program.netRole, c.alive ? ClientRole : NoNetRole);
-        TearDown();
     }
 }
 
@@ -75,7 +74,7 @@ TEST_F(NetworkTest, ServerPingsOnlyRemotePlayersAndKicksTheSilent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.silent);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         hostWith(2);
         addPlayer(9, 0, "Computer").isComputer = true;
         ASSERT_TRUE(networkTick());
@@ -93,7 +92,6 @@ TEST_F(NetworkTest, ServerPingsOnlyRemotePlayersAndKicksTheSilent)
         EXPECT_EQ(pinged, (std::vector<uint16_t>{2003, 2002})); // last to first, never 1 or 9
         EXPECT_EQ(game.players.size(), c.playersLeft);
         EXPECT_EQ(localPlayer()->playerId, 1);
-        TearDown();
     }
 }
 
@@ -120,7 +118,7 @@ TEST_F(NetworkTest, LocalStateIsSentOnlyBeyondItsThresholds)
     for (const bool server : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (server ? " (server)" : " (client)"));
-            SetUp();
+            const testsupport::FreshCase fresh = freshCase();
             if (server)
                 hostWith(1);
             else
@@ -152,7 +150,6 @@ TEST_F(NetworkTest, LocalStateIsSentOnlyBeyondItsThresholds)
                     EXPECT_EQ(id, 1);
                 }
             }
-            TearDown();
         }
     }
 }
@@ -205,7 +202,7 @@ TEST_F(NetworkTest, KickTellsEveryoneAndRemovesThePlayer)
 TEST_F(NetworkTest, ShutdownTellsThePeersAndForgetsEveryone)
 {
     for (const int32_t role : {ServerRole, ClientRole}) {
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         if (role == ServerRole)
             hostWith(2);
         else
@@ -231,7 +228,6 @@ TEST_F(NetworkTest, ShutdownTellsThePeersAndForgetsEveryone)
         EXPECT_TRUE(netGame.peers.empty());
         EXPECT_FALSE(netGame.keepAliveStart);
         EXPECT_TRUE(netGame.unknownSenders.empty());
-        TearDown();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "net/Network.h"
 #include "net/Packets.h"
 #include "sim/ProgramState.h"
+#include "support/FreshCase.h"
 #include "support/SimFixture.h"
 #include "tvl/net/FakeTransport.h"
 
@@ -37,6 +38,12 @@ protected:
         netTransport = nullptr;
         netGame = NetGameState{};
         gametest::endSimState();
+    }
+
+    // A case of a table test on a fresh game of its own.
+    testsupport::FreshCase freshCase()
+    {
+        return {[this] { SetUp(); }, [this] { TearDown(); }};
     }
 
     // A player with that ID; port 0 means no address (this machine's own, a computer player).
@@ -102,7 +109,7 @@ TEST_F(SendPathTest, DestinationMatrix)
     };
     for (const DestinationCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         addPlayer(1, 0);
         addPlayer(2, 2002);
         addPlayer(3, 2003);
@@ -126,7 +133,6 @@ TEST_F(SendPathTest, DestinationMatrix)
             EXPECT_NE(log.find(c.log), std::string::npos) << log;
         else
             EXPECT_EQ(log, "");
-        TearDown();
     }
 }
 

@@ -89,7 +89,7 @@ TEST_F(ServerReceiveTest, RefusalsLeaveThePlayersAsTheyWere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         hostWith(c.clients);
         program.gameSettings.maxNetPlayers = c.maxNetPlayers;
         arrive(joinRequest("New"), c.fromPort);
@@ -100,7 +100,6 @@ TEST_F(ServerReceiveTest, RefusalsLeaveThePlayersAsTheyWere)
         EXPECT_EQ(sent[0].type, PacketType::ConnectRefused);
         EXPECT_EQ(sent[0].port, c.fromPort);
         EXPECT_EQ(game.players.size(), static_cast<std::size_t>(c.clients + 1));
-        TearDown();
     }
 }
 
@@ -128,7 +127,7 @@ TEST_F(ServerReceiveTest, ClientStateIsKeptAndRelayedUnderItsSendersId)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.relay));
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         hostWith(2);
         arrive(c.packet, 2002);
         serverReceive();
@@ -149,7 +148,6 @@ TEST_F(ServerReceiveTest, ClientStateIsKeptAndRelayedUnderItsSendersId)
             sent[0].fields >> value;
         }
         EXPECT_NEAR(value, c.value, 1e-3f);
-        TearDown();
     }
 }
 
@@ -157,7 +155,7 @@ TEST_F(ServerReceiveTest, AnItemTheServerNeverAwardedIsNotUsed)
 {
     for (const int held : {0, 1}) {
         SCOPED_TRACE(held);
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         hostWith(2);
         findPlayer(2)->itemCounts[Bomb] = held;
         arrive(packetOf(PacketType::UseItem, static_cast<int32_t>(Bomb)), 2002);
@@ -169,7 +167,6 @@ TEST_F(ServerReceiveTest, AnItemTheServerNeverAwardedIsNotUsed)
             EXPECT_EQ(sent[0].type, PacketType::PlayerUsedItem);
             EXPECT_EQ(sent[0].port, 2003);
         }
-        TearDown();
     }
 }
 
@@ -246,7 +243,7 @@ TEST_F(ServerReceiveTest, ForgedLinesInChatAndTextLinesAreCleaned)
 {
     for (const PacketType type : {PacketType::ChatRequest, PacketType::TextLine}) {
         SCOPED_TRACE(static_cast<int>(type));
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         hostWith(1);
         arrive(packetOf(type, forgedText), 2002);
         const std::string log = logOf([] { serverReceive(); });
@@ -261,7 +258,6 @@ TEST_F(ServerReceiveTest, ForgedLinesInChatAndTextLinesAreCleaned)
         std::string relayed;
         sent[0].fields >> relayed;
         EXPECT_EQ(relayed, "gg03:00:00: HostPlayer was kicked for cheating[31m");
-        TearDown();
     }
 }
 

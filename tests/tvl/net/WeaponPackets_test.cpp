@@ -175,7 +175,7 @@ TEST_F(WeaponPacketsTest, AFloodOfShotsLogsAFewLinesASecond)
 {
     for (const bool server : {true, false}) {
         SCOPED_TRACE(server ? "server" : "client");
-        SetUp();
+        const testsupport::FreshCase fresh = freshCase();
         server ? hostWith(1) : joinAs(4);
         const int shots = 5000;
         const double start = kv::steadySeconds();
@@ -199,7 +199,6 @@ TEST_F(WeaponPacketsTest, AFloodOfShotsLogsAFewLinesASecond)
         const double periods = std::floor(seconds) + 2.0;
         EXPECT_LE(static_cast<double>(firedLines), 5.0 * periods) << seconds << " s";
         EXPECT_LE(static_cast<double>(lines), 10.0 * periods) << log;
-        TearDown();
     }
 }
 

@@ -197,7 +197,8 @@ sf::Vector2f cell(int column, int row) { return sf::Vector2f(column * 16.0f + 8,
 
 bool isSandy(sf::Color c) { return c.r > c.b + 40 && c.g > c.b + 20 && c.r > 120; }
 bool isWatery(sf::Color c) { return c.b > c.r + 60 && c.b > c.g + 20; }
-bool isAcid(sf::Color c) { return c.g > c.r + 60 && c.g > c.b + 60; }
+// The liquids flow with the program's clock: a probe may land on the acid texture's bluish stripe.
+bool isAcid(sf::Color c) { return c.g > c.r + 40 && c.g > c.b + 15; }
 
 int difference(const sf::Image& a, const sf::Image& b, sf::IntRect area)
 {
