@@ -11,7 +11,7 @@ ensure_display
 host_server() {
     start_player "$1" "${2:-}"; hp=$p; hw=$w
     choose_menu_entry "$hw" "$1" 1 "Host Network Server" || { cat "$1/stderr.txt"; fail "the host window did not open"; }
-    press_until "$hw" Return "$1" "Local server listening on UDP port $port" ||
+    press_and_wait "$hw" Return "$1" "Local server listening on UDP port $port" ||
         { cat "$1/stderr.txt"; fail "the host did not start its server"; }
 }
 

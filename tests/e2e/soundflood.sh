@@ -10,7 +10,7 @@ source "$(dirname "$0")/netlib.bash"
 host=$(player_folder Hoster)
 start_player "$host" ""; hp=$p; hw=$w
 choose_menu_entry "$hw" "$host" 1 "Host Network Server" || { cat "$host/stderr.txt"; fail "the host window did not open"; }
-press_until "$hw" Return "$host" "Local server listening on UDP port $port" ||
+press_and_wait "$hw" Return "$host" "Local server listening on UDP port $port" ||
     { cat "$host/stderr.txt"; fail "the host did not start its server"; }
 wait_log "$host/stderr.txt" 'Showing Game: ' 30 || { cat "$host/stderr.txt"; fail "the host's game showed no frame"; }
 
