@@ -10,12 +10,8 @@ start_game "$dir" ALSOFT_DRIVERS=nosuchdriver || fail "window not found"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_log "$dir/stderr.txt" 'Showing Main Menu: ' 30 || { cat "$dir/stderr.txt"; fail "the menu did not come up"; }
 
-# Return opens the map carousel, the next starts its map; a loaded machine may drop a press.
-for attempt in 1 2 3 4 5 6 7 8; do
-    xdotool key --window "$win" Return
-    wait_log "$dir/stderr.txt" 'Showing Game: ' 3 && break
-done
-wait_log "$dir/stderr.txt" 'Showing Game: ' 1 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the game did not start"; }
+# Return opens the map carousel, the next starts its map.
+start_single_player "$dir"
 
 # Driving with nitro plays the engine, the nitro and the ambient loops, where there is sound.
 xdotool windowfocus --sync "$win" 2>/dev/null || true
