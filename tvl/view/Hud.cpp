@@ -320,8 +320,15 @@ sf::FloatRect targetTextBox(sf::Vector2f anchor, float widerText, float lineSpac
 sf::Vector2f targetTextAnchor(const TargetMarker& marker, float widerText, sf::Vector2f arrowSize,
                               float lineSpacing16, sf::Vector2f view, std::span<const sf::FloatRect> keepClear)
 {
-    if (marker.inside)
-        return marker.spot + sf::Vector2f(0, 1.5f * lineSpacing16);
+    if (marker.inside) {
+        // A marker may lie a few pixels from the view's edge (5 % of the view is few world pixels
+        // at a small render scale): its texts stay whole.
+        const float height = targetTextLines * lineSpacing16;
+        float y = marker.spot.y + 1.5f * lineSpacing16;
+        if (y + height > view.y)
+            y = marker.spot.y - 1.5f * lineSpacing16 - height;
+        return {keepWithin(marker.spot.x, widerText / 2, view.x - widerText / 2), keepWithin(y, 0, view.y - height)};
+    }
     // At a side edge the texts stand beside the arrow, not over it.
     const float side = widerText / 2 + std::max(46.0f, arrowSize.x + 6);
     const sf::Vector2f anchor(keepWithin(marker.spot.x, side, view.x - side),

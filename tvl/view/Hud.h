@@ -133,11 +133,12 @@ TargetMarker targetMarkerFor(sf::Vector2f target, sf::Vector2f player, const Tar
                              sf::Vector2f halfArrow, std::span<const sf::FloatRect> keepClear = {});
 // The two lines of the marker's texts take 2.25 line spacings down from their anchor.
 constexpr float targetTextLines = 2.25f;
-// Where the marker's texts hang (the top middle of the label): under the sprite inside; outside,
-// the arrow's place kept clear of the view's edges and beside the arrow at a side edge. Texts
-// that would come within hudClearGap of the arrow or of a box of keepClear move the shortest way,
-// across or up and down, to where they are clear of all and inside the view. widerText is the
-// wider of the two texts.
+// Where the marker's texts hang (the top middle of the label): inside, under the sprite (over it
+// where the view ends below), kept within the view's sides; outside, the arrow's place kept
+// clear of the view's edges and beside the arrow at a side edge. Texts beside the arrow that
+// would come within hudClearGap of it or of a box of keepClear move the shortest way, across or
+// up and down, to where they are clear of all and inside the view. widerText is the wider of the
+// two texts.
 sf::Vector2f targetTextAnchor(const TargetMarker& marker, float widerText, sf::Vector2f arrowSize,
                               float lineSpacing16, sf::Vector2f view, std::span<const sf::FloatRect> keepClear = {});
 // The box of the marker's texts hanging from anchor.

@@ -436,8 +436,33 @@ TEST(HudTargetMarker, TextsHangUnderTheMarkerAndClearOfTheEdges)
     tvl::TargetMarker m;
     m.shown = true;
     m.inside = true;
-    m.spot = {5, 700};
-    EXPECT_EQ(tvl::targetTextAnchor(m, 100, {64, 64}, 20, view), sf::Vector2f(5, 730)) << "inside: 1.5 lines down";
+    struct Inside {
+        const char* what;
+        sf::Vector2f spot, anchor;
+    } insides[] = {
+        {"1.5 lines down", {640, 360}, {640, 390}},
+        {"at the left edge: the texts start at it", {5, 360}, {50, 390}},
+        {"at the right edge: they end at it", {1278, 200}, {1230, 230}},
+        {"at the bottom: over the marker, 1.5 lines up", {640, 700}, {640, 625}},
+        {"in the bottom left corner", {2, 719}, {50, 644}},
+        {"at the top", {640, 1}, {640, 31}},
+    };
+    for (const Inside& c : insides) {
+        m.spot = c.spot;
+        EXPECT_EQ(tvl::targetTextAnchor(m, 100, {64, 64}, 20, view), c.anchor) << c.what;
+    }
+    // At render scale 0.1 the inner rectangle reaches to 6.4 px from the view's edge: "Target"
+    // under a marker there is whole.
+    tvl::TargetView zoomedOut = testView();
+    zoomedOut.renderScale = 0.1f;
+    const sf::Vector2f player(zoomedOut.scroll.x + 6400, zoomedOut.scroll.y + 3600);
+    const tvl::TargetMarker nearLeft =
+        tvl::targetMarkerFor({zoomedOut.scroll.x + 70, player.y}, player, zoomedOut, false, {32, 32});
+    ASSERT_TRUE(nearLeft.inside);
+    EXPECT_NEAR(nearLeft.spot.x, 7, 0.01f);
+    const float label = 59; // about "Target", the OSD font at 16
+    const sf::FloatRect texts = tvl::targetTextBox(tvl::targetTextAnchor(nearLeft, label, {64, 64}, 19, view), label, 19);
+    EXPECT_EQ(texts.left, 0);
 
     struct Case {
         sf::Vector2f spot;
