@@ -485,7 +485,6 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
     kv::renderWindow->close();
 }
 
-
 // Zoomed in with the keypad's + while the token lies off screen: for the two seconds the
 // render-scale hint shows, the target arrow and its texts rest where they rest once it has gone,
 // whichever way the token lies. Up and left they rest under the scoreboard, where the hint stands.
@@ -503,7 +502,6 @@ TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
         SCOPED_TRACE(name);
         kv::renderWindow->create(sf::VideoMode(c.size.x, c.size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
         kv::initRenderLayers();
-        const sf::Vector2f v(c.size);
         tvl::program.gameSettings.renderScale = tvl::defaultRenderScale;
         ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", tvl::GameStartSettings()));
         tvl::Player& me = *tvl::localPlayer();
@@ -524,6 +522,7 @@ TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
         ASSERT_EQ(tvl::program.gameSettings.renderScale, 2.0f);
         tvl::updateGameCamera();
         drawnFrame(); // the world view takes its new scale
+        tvl::showRenderScaleHint(); // still showing, however slow that frame was
         const sf::Image hinted = drawnFrame();
         save(hinted, name);
         ASSERT_GE(kv::findHint(tvl::renderScaleHintId), 0) << "the hint still shows";
