@@ -6,6 +6,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ struct Scene {
     int currentItem = 0;
     float itemNameWidth = 0;
     float timers[tvl::effectTimerCount] = {};
-    bool hint = false; // the render-scale hint showing
+    bool hint = false; // the render-scale hint showing (it makes way for the others: renderScaleHint)
     bool fps = false;  // the frame rate showing
 };
 
@@ -64,8 +65,8 @@ inline sf::FloatRect around(sf::Vector2f centre, sf::Vector2f size)
     return {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y};
 }
 
-// Every part but the target marker, one box each, as drawHud places them; and keepClear, the
-// boxes drawHud hands the marker.
+// Every part but the target marker and the render-scale hint, one box each, as drawHud places
+// them; and keepClear, the boxes drawHud hands the marker.
 inline std::vector<NamedBox> fixedParts(const Scene& s, std::vector<sf::FloatRect>& keepClear)
 {
     using namespace tvl;
@@ -106,16 +107,22 @@ inline std::vector<NamedBox> fixedParts(const Scene& s, std::vector<sf::FloatRec
     keepClear.push_back(itemColumnBox(slots, items, itemSizes, s.itemNameWidth, m.lineSpacing18));
     parts.push_back({"heading", l.headingBox});
     keepClear.push_back(l.headingBox);
-    if (s.hint) {
-        const sf::Vector2f at = renderScaleHintPosition(l, m, int(s.rowTexts.size()));
-        parts.push_back({"render-scale hint", renderScaleHintBox(at, m, s.view)});
-        keepClear.push_back(parts.back().box);
-    }
     if (s.fps) {
         parts.push_back({"frame rate", l.fpsBox});
         keepClear.push_back(l.fpsBox);
     }
     return parts;
+}
+
+// The render-scale hint's box as drawHud places it, clear of the parts (keepClear) and of the
+// target marker's boxes.
+inline sf::FloatRect renderScaleHint(const Scene& s, std::vector<sf::FloatRect> keepClear,
+                                     std::initializer_list<sf::FloatRect> marker)
+{
+    keepClear.insert(keepClear.end(), marker);
+    const sf::Vector2f home = tvl::renderScaleHintPosition(tvl::hudLayoutFor(s.view, s.metrics), s.metrics,
+                                                           int(s.rowTexts.size()));
+    return tvl::renderScaleHintBox(tvl::renderScaleHintClearOf(home, s.metrics, s.view, keepClear), s.metrics, s.view);
 }
 
 } // namespace hudtest

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -196,6 +197,18 @@ sf::FloatRect renderScaleHintBox(sf::Vector2f position, const HudMetrics& m, sf:
     return {box.left - 1, box.top - 1, box.width + 2 + m.hintShadow, box.height + 2 + m.hintShadow};
 }
 
+sf::Vector2f renderScaleHintClearOf(sf::Vector2f home, const HudMetrics& m, sf::Vector2f view,
+                                    std::span<const sf::FloatRect> keepClear)
+{
+    const sf::FloatRect box = renderScaleHintBox(home, m, view);
+    const Obstacles obstacles{keepClear, {}};
+    if (!obstacles.hit(box))
+        return home;
+    const std::optional<sf::Vector2f> move =
+        shortestClearMove(box, true, true, obstacles, sf::FloatRect(0, 0, view.x, view.y));
+    return move ? home + *move : home;
+}
+
 int effectBarsFor(const float timers[effectTimerCount], float viewHeight, EffectBarSlot out[effectTimerCount])
 {
     int count = 0;
@@ -333,8 +346,15 @@ sf::FloatRect targetTextBox(sf::Vector2f anchor, float widerText, float lineSpac
 sf::Vector2f targetTextAnchor(const TargetMarker& marker, float widerText, sf::Vector2f arrowSize,
                               float lineSpacing16, sf::Vector2f view, std::span<const sf::FloatRect> keepClear)
 {
-    if (marker.inside)
-        return marker.spot + sf::Vector2f(0, 1.5f * lineSpacing16);
+    if (marker.inside) {
+        // A marker may lie a few pixels from the view's edge (5 % of the view is few world pixels
+        // at a small render scale): its texts stay whole.
+        const float height = targetTextLines * lineSpacing16;
+        float y = marker.spot.y + 1.5f * lineSpacing16;
+        if (y + height > view.y)
+            y = marker.spot.y - 1.5f * lineSpacing16 - height;
+        return {keepWithin(marker.spot.x, widerText / 2, view.x - widerText / 2), keepWithin(y, 0, view.y - height)};
+    }
     // At a side edge the texts stand beside the arrow, not over it.
     const float side = widerText / 2 + std::max(46.0f, arrowSize.x + 6);
     const sf::Vector2f anchor(keepWithin(marker.spot.x, side, view.x - side),
@@ -399,6 +419,8 @@ struct HudParts {
     HudText itemName;
     // This frame's parts drawn so far, which the marker toward the token keeps clear of.
     std::vector<sf::FloatRect> keepClear;
+    // The marker's arrow or sprite and its texts, as this frame drew them.
+    sf::FloatRect markerBoxes[2];
     HudText targetLabel;
     HudText targetDistance;
     HudText heading;
@@ -538,15 +560,15 @@ void addHeading(HudParts& h, const Player& p)
     h.batch.addRect({box.left, box.top}, {box.width, box.height}, sf::Color::White, false, 1);
 }
 
-// The parts the framework draws over the HUD at the frame's end: the render-scale hint while it
-// shows, and the frame rate.
-void keepClearOfOverlays(HudParts& h)
+// The render-scale hint, which the framework draws over everything at the frame's end, makes way
+// for this frame's HUD and its marker.
+void placeRenderScaleHint(HudParts& h)
 {
     const int hint = kv::findHint(renderScaleHintId);
-    if (hint >= 0)
-        h.keepClear.push_back(renderScaleHintBox(kv::hints[size_t(hint)].position, h.metrics, h.view));
-    if (kv::showFPS && kv::fpsTextReady)
-        h.keepClear.push_back(h.layout.fpsBox);
+    if (hint < 0)
+        return;
+    h.keepClear.insert(h.keepClear.end(), std::begin(h.markerBoxes), std::end(h.markerBoxes));
+    kv::hints[size_t(hint)].position = renderScaleHintClearOf(renderScaleHintPlace(), h.metrics, h.view, h.keepClear);
 }
 
 void addEffectBar(HudParts& h, ItemType icon, sf::Vector2f centre, float value, float maximum)
@@ -594,6 +616,7 @@ void addTargetMarker(HudParts& h, sf::Vector2f target, const std::string& label)
     sprite.setPosition(marker.spot);
     sprite.setRotation(marker.inside ? 0.0f : float(marker.bearing));
     h.batch.addSprite(sprite);
+    h.markerBoxes[0] = sprite.getGlobalBounds();
 
     char distance[48];
     if (marker.inside)
@@ -605,9 +628,10 @@ void addTargetMarker(HudParts& h, sf::Vector2f target, const std::string& label)
     const float labelWidth = label.empty() ? 0 : h.targetLabel.width();
     const float distanceWidth = h.targetDistance.width();
     const float lineSpacing = h.metrics.lineSpacing16;
-    const sf::Vector2f anchor =
-        targetTextAnchor(marker, std::max(labelWidth, distanceWidth), {arrowBounds.width, arrowBounds.height},
-                         lineSpacing, h.view, h.keepClear);
+    const float widerText = std::max(labelWidth, distanceWidth);
+    const sf::Vector2f anchor = targetTextAnchor(marker, widerText, {arrowBounds.width, arrowBounds.height},
+                                                 lineSpacing, h.view, h.keepClear);
+    h.markerBoxes[1] = targetTextBox(anchor, widerText, lineSpacing);
     if (!label.empty())
         h.targetLabel.addAt({anchor.x - labelWidth / 2, anchor.y}, h.batch);
     h.targetDistance.addAt({anchor.x - distanceWidth / 2, anchor.y + 1.25f * lineSpacing}, h.batch);
@@ -617,6 +641,7 @@ void addTargetMarker(HudParts& h, sf::Vector2f target, const std::string& label)
 void addHud(HudParts& h)
 {
     h.keepClear.clear();
+    h.markerBoxes[0] = h.markerBoxes[1] = sf::FloatRect();
     if (h.mapViewOpen) {
         h.batch.addRect({0, 0}, h.view + sf::Vector2f(1, 1), sf::Color::Black, true, 0);
         const bool fpsShown = kv::showFPS && kv::fpsTextReady;
@@ -644,7 +669,9 @@ void addHud(HudParts& h)
 
     addItemColumn(h, *p);
     h.keepClear.push_back(h.layout.headingBox);
-    keepClearOfOverlays(h);
+    // The frame rate, drawn over the HUD at the frame's end while it shows.
+    if (kv::showFPS && kv::fpsTextReady)
+        h.keepClear.push_back(h.layout.fpsBox);
 
     if (game.token.present) {
         static const std::string targetLabel = "Target";
@@ -752,6 +779,7 @@ void drawHud(bool mapViewOpen)
     HudParts& h = *hud;
     h.mapViewOpen = mapViewOpen;
     addHud(h);
+    placeRenderScaleHint(h);
     h.batch.draw(*kv::getRenderLayer(kv::layerUI));
 }
 

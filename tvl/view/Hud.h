@@ -60,6 +60,13 @@ sf::FloatRect scoreRowBox(const ScoreRow& row);
 sf::Vector2f renderScaleHintPosition(const HudLayout& layout, const HudMetrics& metrics, int rows);
 // What a render-scale hint placed at position covers: its box with the outline and the shadow.
 sf::FloatRect renderScaleHintBox(sf::Vector2f position, const HudMetrics& metrics, sf::Vector2f view);
+// Where the render-scale hint stands this frame: at home, or, where it would come within
+// hudClearGap of a box of keepClear (the HUD's parts, the target marker among them), moved the
+// shortest way across or up and down to a place inside the view clear of all; home where there
+// is none. The hint shows for a moment after a zoom, so it makes way for the marker: the arrow
+// stays where it rests without it.
+sf::Vector2f renderScaleHintClearOf(sf::Vector2f home, const HudMetrics& metrics, sf::Vector2f view,
+                                    std::span<const sf::FloatRect> keepClear);
 
 // The effect timers in the order their bars stack, each with its icon and full time.
 struct EffectTimer {
@@ -138,11 +145,12 @@ TargetMarker targetMarkerFor(sf::Vector2f target, sf::Vector2f player, const Tar
                              sf::Vector2f halfArrow, std::span<const sf::FloatRect> keepClear = {});
 // The two lines of the marker's texts take 2.25 line spacings down from their anchor.
 constexpr float targetTextLines = 2.25f;
-// Where the marker's texts hang (the top middle of the label): under the sprite inside; outside,
-// the arrow's place kept clear of the view's edges and beside the arrow at a side edge. Texts
-// that would come within hudClearGap of the arrow or of a box of keepClear move the shortest way,
-// across or up and down, to where they are clear of all and inside the view. widerText is the
-// wider of the two texts.
+// Where the marker's texts hang (the top middle of the label): inside, under the sprite (over it
+// where the view ends below), kept within the view's sides; outside, the arrow's place kept
+// clear of the view's edges and beside the arrow at a side edge. Texts beside the arrow that
+// would come within hudClearGap of it or of a box of keepClear move the shortest way, across or
+// up and down, to where they are clear of all and inside the view. widerText is the wider of the
+// two texts.
 sf::Vector2f targetTextAnchor(const TargetMarker& marker, float widerText, sf::Vector2f arrowSize,
                               float lineSpacing16, sf::Vector2f view, std::span<const sf::FloatRect> keepClear = {});
 // The box of the marker's texts hanging from anchor.
@@ -162,7 +170,8 @@ std::string renderScaleHintText(float scale);
 // The hint's id, "RENDER_SCALE_HINT".
 extern const std::string renderScaleHintId;
 // Where the render-scale hint goes in the game in progress: renderScaleHintPosition for its
-// players, or (50, 50) before the HUD is laid out.
+// players, or (50, 50) before the HUD is laid out. drawHud moves it aside while the target
+// marker comes near (renderScaleHintClearOf).
 sf::Vector2f renderScaleHintPlace();
 // Once per frame over the world; with the map view open, the minimap fills the view and the
 // token's marker points across the map.

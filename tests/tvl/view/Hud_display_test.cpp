@@ -6,6 +6,8 @@
 #include "assets/Images.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
+#include "core/Input.h"
+#include "core/Keyboard.h"
 #include "core/Settings.h"
 #include "frontend/Game.h"
 #include "graphics/Lights.h"
@@ -35,6 +37,7 @@
 #include "support/ShownFrame.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <gtest/gtest.h>
 
@@ -403,7 +406,8 @@ hudtest::Scene stagedScene(sf::Vector2f view)
 
 // With the token straight above, below, left and right of the player and toward a corner, at
 // each common size, with the render-scale hint and the frame rate up: the arrow shows, and every
-// other part of the HUD looks just as it does without a token. Each frame is saved for a look.
+// other part of the HUD looks just as it does without a token; no arrow or text lies where the
+// hint was drawn (it makes way for them). Each frame is saved for a look.
 TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
 {
     REQUIRE_DISPLAY();
@@ -446,8 +450,13 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
             tvl::game.token.present = true;
             tvl::game.token.x = me.x + way.offset.x;
             tvl::game.token.y = me.y + way.offset.y;
+            tvl::showRenderScaleHint(); // still showing, however slow the frames
             const sf::Image frame = drawnFrame();
             save(frame, name);
+            const int shown = kv::findHint(tvl::renderScaleHintId);
+            ASSERT_GE(shown, 0);
+            // The frames read back are those before the hint is drawn over them.
+            const sf::IntRect hintBox(tvl::renderScaleHintBox(kv::hints[size_t(shown)].position, scene.metrics, v));
             tvl::game.token.present = false;
             const sf::Image noToken = drawnFrame();
             const sf::Image noTokenAgain = drawnFrame();
@@ -463,12 +472,80 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
                 EXPECT_LE(changedPixels(frame, noToken, box, 48), 8 + 2 * changedPixels(noToken, noTokenAgain, box, 48))
                     << part.name;
             }
+            EXPECT_LE(changedPixels(frame, noToken, hintBox, 48),
+                      8 + 2 * changedPixels(noToken, noTokenAgain, hintBox, 48))
+                << "under the render-scale hint";
         }
         kv::showFPS = false;
         kv::hints.clear();
         tvl::program.gameSettings.renderScale = tvl::defaultRenderScale;
         tvl::tearDownGame();
     }
+    gametest::endGameState();
+    kv::renderWindow->close();
+}
+
+// Zoomed in with the keypad's + while the token lies off screen: for the two seconds the
+// render-scale hint shows, the target arrow and its texts rest where they rest once it has gone,
+// whichever way the token lies. Up and left they rest under the scoreboard, where the hint stands.
+TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
+{
+    REQUIRE_DISPLAY();
+    ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
+    struct Case {
+        sf::Vector2u size;
+        float bearing; // of the token from the player, degrees clockwise from up
+    } cases[] = {{{1280, 720}, 300}, {{1280, 720}, 304}, {{1280, 720}, 90}, {{640, 480}, 310}, {{640, 480}, 330}};
+    for (const Case& c : cases) {
+        const std::string name = "hud_zoom_" + std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + "_"
+                               + std::to_string(int(c.bearing));
+        SCOPED_TRACE(name);
+        kv::renderWindow->create(sf::VideoMode(c.size.x, c.size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
+        kv::initRenderLayers();
+        tvl::program.gameSettings.renderScale = tvl::defaultRenderScale;
+        ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", tvl::GameStartSettings()));
+        tvl::Player& me = *tvl::localPlayer();
+        const sf::Vector2f middle = tvl::program.loadedMap.mapWorldSize * 0.5f;
+        me.x = me.renderX = me.stepX = middle.x;
+        me.y = me.renderY = me.stepY = middle.y;
+        const float radians = c.bearing * 3.14159265f / 180;
+        tvl::game.token.present = true;
+        tvl::game.token.x = middle.x + 2000 * std::sin(radians);
+        tvl::game.token.y = middle.y - 2000 * std::cos(radians);
+        // A world in the dark: its moving water and plants cannot change a pixel between frames.
+        kv::ambientLightLevel = 0;
+
+        kv::input.focus = true;
+        kv::Keyboard::pressedKeys.assign(1, sf::Keyboard::Add);
+        tvl::handleGameKeys();
+        kv::Keyboard::pressedKeys.clear();
+        ASSERT_EQ(tvl::program.gameSettings.renderScale, 2.0f);
+        tvl::updateGameCamera();
+        drawnFrame(); // the world view takes its new scale
+        tvl::showRenderScaleHint(); // still showing, however slow that frame was
+        const sf::Image hinted = drawnFrame();
+        save(hinted, name);
+        ASSERT_GE(kv::findHint(tvl::renderScaleHintId), 0) << "the hint still shows";
+
+        for (int tick = 0; tick < 1000 && kv::findHint(tvl::renderScaleHintId) >= 0; tick++)
+            kv::ageHints(kv::pollerTickSeconds);
+        ASSERT_LT(kv::findHint(tvl::renderScaleHintId), 0);
+        const sf::Image after = drawnFrame();
+        const sf::Image again = drawnFrame();
+        tvl::game.token.present = false;
+        const sf::Image noToken = drawnFrame();
+        const sf::IntRect whole(0, 0, int(c.size.x), int(c.size.y));
+        EXPECT_GT(changedPixels(after, noToken, whole), 400) << "no arrow";
+        // The frames read back are those before the hint is drawn over them. The vehicle's light
+        // still flickers a little: two frames without the hint show how much.
+        EXPECT_LE(changedPixels(hinted, after, whole, 48), 8 + 2 * changedPixels(after, again, whole, 48))
+            << "the arrow or its texts moved while the hint showed";
+
+        kv::hints.clear();
+        tvl::program.gameSettings.renderScale = tvl::defaultRenderScale;
+        tvl::tearDownGame();
+    }
+    kv::input = kv::InputState();
     gametest::endGameState();
     kv::renderWindow->close();
 }

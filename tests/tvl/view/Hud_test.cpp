@@ -143,7 +143,7 @@ hudtest::Scene sceneAt(sf::Vector2f view, const char* kind)
 // every effect at once, at each common size: no part of the HUD lies over another or off the
 // view, wherever the token lies off screen: the arrow swept round every edge in quarter degrees
 // from the middle of the view and two places off it (a camera held at the map's edge), straight
-// above and below included.
+// above and below included. The hint makes way for the arrow and its texts.
 TEST(HudLayout, NoPartLiesOverAnotherWhereverTheTokenIs)
 {
     const sf::Vector2f half = hudtest::arrowSize * 0.5f;
@@ -153,7 +153,8 @@ TEST(HudLayout, NoPartLiesOverAnotherWhereverTheTokenIs)
         for (const char* kind : {"begun", "winning", "crowded", "every effect"}) {
             SCOPED_TRACE(testing::Message() << view.x << " x " << view.y << ", " << kind);
             std::vector<sf::FloatRect> keepClear;
-            const std::vector<hudtest::NamedBox> parts = hudtest::fixedParts(sceneAt(view, kind), keepClear);
+            const hudtest::Scene scene = sceneAt(view, kind);
+            const std::vector<hudtest::NamedBox> parts = hudtest::fixedParts(scene, keepClear);
             for (size_t a = 0; a < parts.size(); a++) {
                 EXPECT_TRUE(inside(parts[a].box, view)) << parts[a].name;
                 for (size_t b = a + 1; b < parts.size(); b++)
@@ -180,6 +181,16 @@ TEST(HudLayout, NoPartLiesOverAnotherWhereverTheTokenIs)
                             fault = "the arrow over " + part.name;
                         if (texts.intersects(part.box))
                             fault = "the texts over " + part.name;
+                    }
+                    if (scene.hint) {
+                        const sf::FloatRect hint = hudtest::renderScaleHint(scene, keepClear, {arrow, texts});
+                        for (const hudtest::NamedBox& part : parts)
+                            if (hint.intersects(part.box))
+                                fault = "the hint over " + part.name;
+                        if (hint.intersects(arrow) || hint.intersects(texts))
+                            fault = "the hint over the marker";
+                        if (!inside(hint, view))
+                            fault = "the hint off the view";
                     }
                     // From the middle it still shows the way: ahead of the player, not behind.
                     const float radians = bearing * 3.14159265f / 180;
@@ -239,6 +250,27 @@ TEST(HudLayout, RenderScaleHintStandsUnderTheScoreboard)
     // Its box holds the outline and the shadow, and stays on the view.
     EXPECT_EQ(tvl::renderScaleHintBox({50, 65}, m, {640, 480}), sf::FloatRect(49, 64, 159 + 4 + 2 + 8, 21 + 4 + 2 + 8));
     EXPECT_EQ(tvl::renderScaleHintBox({600, 470}, m, {640, 480}).left + 163, 640 - 1);
+}
+
+// The hint shows for a moment after a zoom; what it would cover moves it, not the other way.
+TEST(HudLayout, RenderScaleHintMakesWayForTheTargetMarker)
+{
+    const tvl::HudMetrics m = metrics();
+    const sf::Vector2f view(640, 480), home(50, 65); // under two rows; its box 49..222 x 64..99
+    const sf::FloatRect rows(10, 8, 261, 51), heading(301, 15, 38, 19);
+    struct Case {
+        const char* what;
+        std::vector<sf::FloatRect> keepClear;
+        sf::Vector2f expected;
+    } cases[] = {
+        {"nothing near: at home", {rows, heading, {400, 300, 64, 64}}, home},
+        {"the arrow under the rows: below it, the rows above", {rows, heading, {149, 63, 64, 64}}, {50, 132}},
+        {"the arrow and its texts below: beside them", {rows, {70, 96, 64, 64}, {40, 164, 127, 43}}, {139, 65}},
+        {"the arrow's texts alone", {rows, {60, 90, 100, 43}}, {50, 138}},
+        {"no room anywhere: at home", {rows, {0, 60, 640, 420}}, home},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tvl::renderScaleHintClearOf(home, m, view, c.keepClear), c.expected) << c.what;
 }
 
 TEST(HudLayout, ScoreboardRowsFollowTheIcon)
@@ -467,8 +499,33 @@ TEST(HudTargetMarker, TextsHangUnderTheMarkerAndClearOfTheEdges)
     tvl::TargetMarker m;
     m.shown = true;
     m.inside = true;
-    m.spot = {5, 700};
-    EXPECT_EQ(tvl::targetTextAnchor(m, 100, {64, 64}, 20, view), sf::Vector2f(5, 730)) << "inside: 1.5 lines down";
+    struct Inside {
+        const char* what;
+        sf::Vector2f spot, anchor;
+    } insides[] = {
+        {"1.5 lines down", {640, 360}, {640, 390}},
+        {"at the left edge: the texts start at it", {5, 360}, {50, 390}},
+        {"at the right edge: they end at it", {1278, 200}, {1230, 230}},
+        {"at the bottom: over the marker, 1.5 lines up", {640, 700}, {640, 625}},
+        {"in the bottom left corner", {2, 719}, {50, 644}},
+        {"at the top", {640, 1}, {640, 31}},
+    };
+    for (const Inside& c : insides) {
+        m.spot = c.spot;
+        EXPECT_EQ(tvl::targetTextAnchor(m, 100, {64, 64}, 20, view), c.anchor) << c.what;
+    }
+    // At render scale 0.1 the inner rectangle reaches to 6.4 px from the view's edge: "Target"
+    // under a marker there is whole.
+    tvl::TargetView zoomedOut = testView();
+    zoomedOut.renderScale = 0.1f;
+    const sf::Vector2f player(zoomedOut.scroll.x + 6400, zoomedOut.scroll.y + 3600);
+    const tvl::TargetMarker nearLeft =
+        tvl::targetMarkerFor({zoomedOut.scroll.x + 70, player.y}, player, zoomedOut, false, {32, 32});
+    ASSERT_TRUE(nearLeft.inside);
+    EXPECT_NEAR(nearLeft.spot.x, 7, 0.01f);
+    const float label = 59; // about "Target", the OSD font at 16
+    const sf::FloatRect texts = tvl::targetTextBox(tvl::targetTextAnchor(nearLeft, label, {64, 64}, 19, view), label, 19);
+    EXPECT_EQ(texts.left, 0);
 
     struct Case {
         sf::Vector2f spot;
