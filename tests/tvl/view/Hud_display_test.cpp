@@ -408,11 +408,20 @@ hudtest::Scene stagedScene(sf::Vector2f view)
 // each common size, with the render-scale hint and the frame rate up: the arrow shows, and every
 // other part of the HUD looks just as it does without a token; no arrow or text lies where the
 // hint was drawn (it makes way for them). Each frame is saved for a look.
+// Lights that flicker by the clock hold their state while one lives.
+struct StillLights {
+    StillLights() { kv::lightTiming.milliseconds = [] { return uint64_t(0); }; }
+    ~StillLights() { kv::lightTiming.milliseconds = nullptr; }
+};
+
 TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
 {
     REQUIRE_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
     kv::initFpsText();
+    // The vehicle's light flickers by the clock: held still, it cannot change a part between the
+    // frames compared, however slowly a loaded machine draws them.
+    const StillLights still;
     const sf::Vector2u sizes[] = {{640, 480}, {1280, 720}, {1920, 1080}};
     struct Way {
         const char* name;
@@ -492,6 +501,7 @@ TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
 {
     REQUIRE_DISPLAY();
     ASSERT_NO_FATAL_FAILURE(gametest::openGameWindow(640, 480));
+    const StillLights still;
     struct Case {
         sf::Vector2u size;
         float bearing; // of the token from the player, degrees clockwise from up
