@@ -33,11 +33,12 @@ inline void openTestWindow(int width, int height)
     ASSERT_TRUE(KVCore::setDisplayMode(width, height, 32, true));
 }
 
-// A bare window of that size made directly (settings untouched), in the runtime tree.
+// A bare window of that size made as the framework makes it (settings untouched), in the runtime
+// tree.
 inline void openBareWindow(unsigned width, unsigned height, const char* title)
 {
     ASSERT_EQ(chdir(TVL_GAME_DIR), 0);
-    renderWindow->create(sf::VideoMode(width, height), title);
+    createWindow(sf::VideoMode(width, height), title);
     ASSERT_TRUE(renderWindow->isOpen());
 }
 

@@ -16,6 +16,11 @@ namespace kv {
 // The one window; built on first use, created by KVCore::setDisplayMode.
 extern LazyObject<sf::RenderWindow> renderWindow;
 
+// (Re)creates renderWindow with SFML's drawing states set in its new GL context, so that render
+// textures made before it draw right in that context from their first draw.
+void createWindow(const sf::VideoMode& mode, const sf::String& caption, sf::Uint32 style = sf::Style::Default,
+                  const sf::ContextSettings& context = sf::ContextSettings());
+
 extern std::string appName;
 extern std::string appVersion;
 extern std::string appWebsite;

@@ -54,9 +54,18 @@ unsigned supportedAntialiasing(const sf::ContextSettings& context)
     return std::min(level, context.antialiasingLevel);
 }
 
-// Creates the window. SFML switches vertical sync off on every new window, and a driver that
-// cannot set it says so (once per run) although it is off: that line goes to the log alone,
-// everything else SFML says goes on to its error stream.
+// The desktop as it was before our first window: while a fullscreen mode of ours is on, the
+// desktop mode reported is that mode.
+sf::Vector2u desktopSize()
+{
+    static const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return {desktop.width, desktop.height};
+}
+} // namespace
+
+// SFML switches vertical sync off on every new window, and a driver that cannot set it says so
+// (once per run) although it is off: that line goes to the log alone, everything else SFML says
+// goes on to its error stream.
 void createWindow(const sf::VideoMode& mode, const sf::String& caption, sf::Uint32 style,
                   const sf::ContextSettings& context)
 {
@@ -68,16 +77,13 @@ void createWindow(const sf::VideoMode& mode, const sf::String& caption, sf::Uint
         else
             sf::err() << line << std::endl;
     }
+    // SFML 2.5.1 sets its states (client arrays, texturing, blending) in a context on a target's
+    // first draw after that target's own create: a render texture made before this window would
+    // draw in the window's new context (which it shares) with the GL's defaults, and a cache
+    // drawn so stays wrong. The new context is the current one.
+    if (renderWindow->isOpen())
+        renderWindow->resetGLStates();
 }
-
-// The desktop as it was before our first window: while a fullscreen mode of ours is on, the
-// desktop mode reported is that mode.
-sf::Vector2u desktopSize()
-{
-    static const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    return {desktop.width, desktop.height};
-}
-} // namespace
 
 Emulation computeEmulation(float W, float H, int width, int height)
 {

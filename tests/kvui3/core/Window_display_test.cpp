@@ -3,9 +3,14 @@
 #include "support/Display.h"
 #include "support/TestWindow.h"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(Window, WindowedModeHasAtLeast640x480)
 {
@@ -19,6 +24,49 @@ TEST(Window, WindowedModeHasAtLeast640x480)
 
     ASSERT_TRUE(kv::KVCore::setDisplayMode(800, 600, 32, true));
     EXPECT_EQ(kv::renderWindow->getSize(), sf::Vector2u(800, 600));
+    kv::renderWindow->close();
+}
+
+// A cache drawn into a render texture made before the window was made again (a new display mode,
+// a test suite's new window) must come out right when it is drawn before anything else is: in
+// the new window's context, with nothing drawn there yet.
+TEST(Window, RenderTexturesMadeBeforeANewWindowDrawInIt)
+{
+    REQUIRE_DISPLAY();
+    kv::test::useTestSettings();
+    ASSERT_TRUE(kv::KVCore::setDisplayMode(640, 480, 32, true));
+    sf::Image square;
+    square.create(16, 16, sf::Color::Green);
+    sf::Texture picture;
+    ASSERT_TRUE(picture.loadFromImage(square));
+    sf::RenderTexture cache;
+    ASSERT_TRUE(cache.create(64, 64));
+    sf::Sprite sprite(picture);
+    const auto drawn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        cache.clear(sf::Color::Transparent);
+        cache.draw(sprite);
+        cache.display();
+        const sf::Image image = cache.getTexture().copyToImage();
+        EXPECT_EQ(image.getPixel(24, 24), sf::Color::Green);
+        EXPECT_EQ(image.getPixel(40, 24), sf::Color::Transparent);
+        EXPECT_EQ(image.getPixel(24, 40), sf::Color::Transparent);
+    };
+    sprite.setPosition(16, 16);
+    drawn("in the first window");
+    struct Remake {
+        const char* what;
+        std::function<void()> make;
+    } remakes[] = {
+        {"a new display mode", [] { ASSERT_TRUE(kv::KVCore::setDisplayMode(800, 600, 32, true)); }},
+        {"a new window of a test", [] { kv::createWindow(sf::VideoMode(640, 360), "window test"); }},
+    };
+    for (const Remake& remake : remakes) {
+        SCOPED_TRACE(remake.what);
+        kv::renderWindow->close();
+        ASSERT_NO_FATAL_FAILURE(remake.make());
+        drawn("first in the new window");
+    }
     kv::renderWindow->close();
 }
 

@@ -110,7 +110,7 @@ protected:
     {
         if (!std::getenv("DISPLAY") || chdir(TVL_GAME_DIR) != 0)
             return;
-        kv::renderWindow->create(sf::VideoMode(640, 360), "world view test");
+        kv::createWindow(sf::VideoMode(640, 360), "world view test");
         kv::initRenderLayers();
         if (!kv::Shaders::init())
             return;
