@@ -23,7 +23,7 @@ TEST(FramePumpDisplay, QuitSignalsTakeTheCloseRoadAtTheNextFrame)
         SCOPED_TRACE(strsignal(signal));
         EXPECT_EXIT(
             {
-                renderWindow->create(sf::VideoMode(64, 64), "quit signal test");
+                createWindow(sf::VideoMode(64, 64), "quit signal test");
                 displayWindowed = true;
                 setYesNoHook([](const std::string&, const std::string&) -> bool { std::exit(4); });
                 registerOnQuitCallback([] { std::fputs("on-quit ran\n", stderr); });

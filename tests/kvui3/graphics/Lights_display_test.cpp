@@ -270,7 +270,7 @@ TEST_F(LightsDisplay, WhatStandsOnAGroundLayerStillCoversAfterTheWindowIsMadeAga
     for (int window = 0; window < 2; ++window) {
         SCOPED_TRACE(window);
         if (window > 0) {
-            renderWindow->create(sf::VideoMode(side, side), "lights test");
+            createWindow(sf::VideoMode(side, side), "lights test");
             ASSERT_NO_FATAL_FAILURE(useScreen(side));
         }
         submitLight(layerGround, light, {32, 32}, 0.0f, {1, 1});

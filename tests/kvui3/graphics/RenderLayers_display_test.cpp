@@ -160,7 +160,7 @@ TEST_F(LayersDisplay, TextureLayerComposesAsTheWholeTextureWould)
 
 TEST_F(LayersDisplay, TextureLayersStillDrawAfterTheWindowIsRecreated)
 {
-    renderWindow->create(sf::VideoMode(side, side), "layers test again");
+    createWindow(sf::VideoMode(side, side), "layers test again");
     resizeLayerTextures();
     fill(layerUI, {0, 0, 32, 64}, sf::Color::Green);
     ui().replay(*screen);

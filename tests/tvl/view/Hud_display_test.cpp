@@ -155,7 +155,7 @@ TEST(HudDisplay, EveryPartShowsInPlaceAtCommonSizes)
         SCOPED_TRACE(name);
         // The window itself, at any size the X screen allows or not: the compositor reads back
         // what was drawn, not what the screen shows.
-        kv::renderWindow->create(sf::VideoMode(size.x, size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
+        kv::createWindow(sf::VideoMode(size.x, size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
         kv::initRenderLayers();
         ASSERT_EQ(kv::renderWindow->getView().getSize(), sf::Vector2f(size));
         // Larger than the X screen the window still has its size, and the frame read back is whole.
@@ -429,7 +429,7 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
     } ways[] = {{"above", {0, -700}}, {"below", {0, 700}}, {"left", {-900, 0}}, {"right", {900, 0}},
                 {"up_left", {-900, -700}}};
     for (sf::Vector2u size : sizes) {
-        kv::renderWindow->create(sf::VideoMode(size.x, size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
+        kv::createWindow(sf::VideoMode(size.x, size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
         kv::initRenderLayers();
         const sf::Vector2f v(size);
         tvl::GameStartSettings settings;
@@ -510,7 +510,7 @@ TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
         const std::string name = "hud_zoom_" + std::to_string(c.size.x) + "x" + std::to_string(c.size.y) + "_"
                                + std::to_string(int(c.bearing));
         SCOPED_TRACE(name);
-        kv::renderWindow->create(sf::VideoMode(c.size.x, c.size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
+        kv::createWindow(sf::VideoMode(c.size.x, c.size.y), "HUD test", sf::Style::Titlebar | sf::Style::Close);
         kv::initRenderLayers();
         tvl::program.gameSettings.renderScale = tvl::defaultRenderScale;
         ASSERT_TRUE(tvl::setUpGame(tvl::SinglePlayerGame, "Meadow.map", tvl::GameStartSettings()));
