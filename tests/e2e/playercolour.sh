@@ -19,6 +19,26 @@ count_near() {
         } END { print n + 0 }'
 }
 click_at() { xdotool mousemove --window "$win" "$1" "$2" click --window "$win" 1; }
+# True when "r g b" is the picked red.
+is_red() { [ "$1" -gt 150 ] && [ "$2" -lt 90 ] && [ "$3" -lt 90 ]; }
+# Pictures the screen as $SHOTS/$1.png and runs the check $2... on it until it holds, up to 60 s:
+# the program logs a window before the frame that shows it.
+wait_screen() {
+    local shot=$SHOTS/$1.png deadline=$((SECONDS + 60))
+    shift
+    while :; do
+        import -window root "$shot" 2>/dev/null || true
+        "$@" "$shot" && return 0
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.25
+    done
+}
+picker_red() { read -r r g b <<< "$(pixel "$1" "$pick_x" "$pick_y")"; is_red "$r" "$g" "$b"; }
+swatch_red() {
+    read -r sr sg sb <<< "$(pixel "$1" $(((1024 - 420) / 2 + 175)) $(((768 - 300) / 2 + 147)))"
+    is_red "$sr" "$sg" "$sb"
+}
+vehicle_shown() { near=$(count_near "$1" 0 60 1024 708 "$sr" "$sg" "$sb"); [ "$near" -ge 20 ]; }
 
 dir=$(make_game_folder)
 log=$dir/stderr.txt
@@ -45,23 +65,14 @@ for attempt in 1 2 3 4 5; do
     wait_log "$log" 'Showing Player Colour: ' 6 && break
 done
 wait_log "$log" 'Showing Player Colour: ' 1 || { cat "$log"; fail "Change did not open the picker"; }
-import -window root "$SHOTS/playercolour-picker.png" 2>/dev/null || true
 pick_x=$((change_x + 8 + 230)); pick_y=$((change_y + 8 + 15))
-read -r r g b <<< "$(pixel "$SHOTS/playercolour-picker.png" "$pick_x" "$pick_y")"
-[ "$r" -gt 150 ] && [ "$g" -lt 90 ] && [ "$b" -lt 90 ] || fail "no red square under the pointer ($r $g $b)"
+wait_screen playercolour-picker picker_red || fail "no red square under the pointer ($r $g $b)"
 click_at "$pick_x" "$pick_y"
 import -window root "$SHOTS/playercolour-picked.png" 2>/dev/null || true
 # Enter takes the colour, and Enter again is Done.
 key_and_wait "$log" 'Closed Player Colour$' Return
-# The log line comes before the frame that shows the options without the picker.
-for i in $(seq 1 60); do
-    import -window root "$SHOTS/playercolour-options.png" 2>/dev/null || true
-    read -r sr sg sb <<< "$(pixel "$SHOTS/playercolour-options.png" $(((1024 - 420) / 2 + 175)) $(((768 - 300) / 2 + 147)))"
-    [ "$sr" -gt 150 ] && [ "$sg" -lt 90 ] && [ "$sb" -lt 90 ] && break
-    sleep 0.25
-done
+wait_screen playercolour-options swatch_red || fail "the swatch did not take the colour ($sr $sg $sb)"
 echo "swatch: $sr $sg $sb (pick $r $g $b)"
-[ "$sr" -gt 150 ] && [ "$sg" -lt 90 ] && [ "$sb" -lt 90 ] || fail "the swatch did not take the colour ($sr $sg $sb)"
 key_and_wait "$log" 'Closed Multiplayer Options$' Return
 
 # Back on the menu at Player Options: up to the first entry, then the carousel starts its map.
@@ -69,14 +80,8 @@ for i in 1 2 3; do key_and_wait "$log" 'Menu cursor: ' Up; done
 start_single_player "$dir"
 
 # Nothing else on the grass map is that red (the computer's vehicle is brown); below the HUD.
-for i in $(seq 1 40); do
-    import -window root "$SHOTS/playercolour-game.png" 2>/dev/null || true
-    near=$(count_near "$SHOTS/playercolour-game.png" 0 60 1024 708 "$sr" "$sg" "$sb")
-    [ "$near" -ge 20 ] && break
-    sleep 0.25
-done
+wait_screen playercolour-game vehicle_shown || fail "the vehicle does not show the picked colour ($near pixels)"
 echo "pixels near the colour in the game: $near"
-[ "$near" -ge 20 ] || fail "the vehicle does not show the picked colour ($near pixels)"
 
 # Leave the game, then quit from the menu: tvl.ini keeps the colour.
 xdotool key --window "$win" Escape
@@ -87,6 +92,6 @@ escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 saved=$(grep '^playerColour=' "$dir/tvl.ini" | cut -d= -f2)
 IFS=, read -r ir ig ib ia <<< "$saved"
-[ "$ir" -gt 150 ] && [ "$ig" -lt 90 ] && [ "$ib" -lt 90 ] || fail "tvl.ini holds playerColour=$saved"
+is_red "$ir" "$ig" "$ib" || fail "tvl.ini holds playerColour=$saved"
 rm -rf "$dir"
 echo "playercolour: ok"

@@ -43,12 +43,13 @@ inline void openBareWindow(unsigned width, unsigned height, const char* title)
 }
 
 // A width x height window over the runtime tree with its fonts and render layers, ImGui and the
-// frame rate off, and no message or hint of an earlier test on it.
+// frame rate off, and no message, hint or menu footer of an earlier test on it.
 inline void openFrameworkWindow(int width, int height)
 {
     ASSERT_EQ(chdir(TVL_GAME_DIR), 0);
     messageList.clear();
     hints.clear();
+    frameFooterHeight = 0; // a menu drawn outside a nested loop leaves its status bar's height
     clearPathCache();
     ASSERT_NO_FATAL_FAILURE(openTestWindow(width, height));
     imguiEnabled = false;
