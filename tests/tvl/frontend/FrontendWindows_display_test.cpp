@@ -288,6 +288,28 @@ TEST_F(FrontendWindows, TheImGuiWindowsAreUsedFromTheKeyboard)
         EXPECT_EQ(tvl::program.gameSettings.itemsDensity, c.density);
     }
 
+    // Tab takes the slider as a text box, its number selected: typed digits replace it, Enter
+    // keeps them, and Enter again saves.
+    {
+        if (kv::imguiEnabled)
+            ImGui::SFML::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(startImGui());
+        tvl::program.gameSettings.tokensCount = 10;
+        DialogScript script;
+        tapAll(script, {Key::Tab});
+        script.type(8, "25");
+        script.at(10, [](DialogScript& s) {
+            s.pressNow(Key::Enter);
+            s.releaseNow(Key::Enter);
+        });
+        script.at(13, [](DialogScript& s) {
+            s.pressNow(Key::Enter);
+            s.releaseNow(Key::Enter);
+        });
+        tvl::gameSettingsWindow();
+        EXPECT_EQ(tvl::program.gameSettings.tokensCount, 25);
+    }
+
     // The host window opens on Max Players: one less, then up into the map list, the second
     // map, and Launch (refused on this port, but the map is kept).
     ASSERT_GE(tvl::loadMapList(), 2u);
