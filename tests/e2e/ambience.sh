@@ -37,11 +37,7 @@ done
 xdotool keyup Up Right
 
 # "exit" in the console ends the game; Escape on the menu ends the program and closes the file.
-menus=$(count_log "$dir/stderr.txt" "$menu_music")
-key_and_wait "$dir/stderr.txt" 'Showing Console: ' grave
-xdotool type --window "$win" --delay 40 "exit"
-xdotool key --window "$win" Return
-wait_log_count "$dir/stderr.txt" "$menu_music" $((menus + 1)) 15 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "exit did not end the game"; }
+exit_game_by_console "$dir" "$menu_music"
 escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 

@@ -179,6 +179,17 @@ start_single_player() {
     wait_log_count "$1/stderr.txt" 'Showing Game: ' $((games + 1)) 30 || { cat "$1/stderr.txt"; fail "the game showed no frame"; }
 }
 
+# In a game of folder $1: "exit" typed in the console, then waits up to 15 s for the log to gain a
+# line matching $2 (what the menu's return prints); kills the game and fails the test when none comes.
+exit_game_by_console() {
+    local dir=$1 pattern=$2 before
+    before=$(count_log "$dir/stderr.txt" "$pattern")
+    key_and_wait "$dir/stderr.txt" 'Showing Console: ' grave
+    xdotool type --window "$win" --delay 40 "exit"
+    xdotool key --window "$win" Return
+    wait_log_count "$dir/stderr.txt" "$pattern" $((before + 1)) 15 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "exit did not end the game"; }
+}
+
 # Counts the lines of file $1 that match the basic regex $2.
 count_log() {
     grep -c -- "$2" "$1" 2>/dev/null || true

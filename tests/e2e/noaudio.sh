@@ -24,11 +24,7 @@ done
 xdotool keyup Up space
 
 # "exit" in the console ends the game; Escape on the menu ends the program.
-menus=$(count_log "$dir/stderr.txt" 'Showing Main Menu: ')
-key_and_wait "$dir/stderr.txt" 'Showing Console: ' grave
-xdotool type --window "$win" --delay 40 "exit"
-xdotool key --window "$win" Return
-wait_log_count "$dir/stderr.txt" 'Showing Main Menu: ' $((menus + 1)) 15 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "exit did not end the game"; }
+exit_game_by_console "$dir" 'Showing Main Menu: '
 escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 
