@@ -6,6 +6,7 @@
 #include "core/Framework.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
+#include "graphics/Lights.h"
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
 #include "platform/FileSystem.h"
@@ -43,7 +44,7 @@ inline void openBareWindow(unsigned width, unsigned height, const char* title)
 }
 
 // A width x height window over the runtime tree with its fonts and render layers, ImGui and the
-// frame rate off, and no message, hint or menu footer of an earlier test on it.
+// frame rate off, in daylight, and no message, hint, light or menu footer of an earlier test on it.
 inline void openFrameworkWindow(int width, int height)
 {
     ASSERT_EQ(chdir(TVL_GAME_DIR), 0);
@@ -55,6 +56,7 @@ inline void openFrameworkWindow(int width, int height)
     imguiEnabled = false;
     showFPS = false;
     initRenderLayers();
+    resetLighting(); // lights queued and not drawn by an earlier test would be drawn on this one
     ASSERT_TRUE(Text::init());
 }
 

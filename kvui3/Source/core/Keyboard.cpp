@@ -81,6 +81,14 @@ bool waitedOut(uint32_t code)
     return std::find(heldAfterWait.begin(), heldAfterWait.end(), code) != heldAfterWait.end();
 }
 
+// A repeat of the key already waits: X repeats a held key 25 to 33 times a second, faster than
+// the ticks hand keystrokes out, and a queue that grew with it would hold back every later key.
+bool repeatWaits(uint32_t code)
+{
+    return std::any_of(queued.begin(), queued.end(),
+                       [code](const Keystroke& stroke) { return stroke.key == code && stroke.repeat; });
+}
+
 bool queueFull()
 {
     if (queued.size() < maxPressedKeys)
@@ -127,7 +135,7 @@ void addPressedKey(uint32_t code)
     }
     // Only the key's release event ends its wait-out: a repeat press queued before the release
     // is handled after the key is already up, so the live state cannot tell it from a new press.
-    if (waitedOut(code) || queueFull()) {
+    if (waitedOut(code) || (repeat && repeatWaits(code)) || queueFull()) {
         lastKeyEvent = LastKeyEvent::droppedPress;
         return;
     }
@@ -184,6 +192,8 @@ void spendTick()
 
 void waitOutHeldKeys()
 {
+    // No window takes a repeat from before it opened, of a key let go just now either.
+    std::erase_if(queued, [](const Keystroke& stroke) { return stroke.repeat; });
     for (uint32_t code = 0; code < downByEvents.size(); ++code)
         if (input.held(static_cast<int>(code)))
             waitOut(code);

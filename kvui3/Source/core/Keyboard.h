@@ -37,7 +37,8 @@ extern std::vector<uint32_t> pressedKeys;
 // to the loop that runs next.
 
 // Queues a key press; -1 is ignored, and a 130th keystroke waiting is refused with a message.
-// A key that was waited out is not added again until its release event (X11 auto-repeat).
+// A key that was waited out is not added again until its release event (X11 auto-repeat), and
+// a held key's repeat is dropped while another of its repeats still waits.
 void addPressedKey(uint32_t code);
 // Queues what a TextEntered event typed, as the character of the press just queued or alone:
 // printable ASCII as text, the grave accent as the key Tilde (the console's), nothing else.
@@ -49,7 +50,8 @@ void takeTickInput();
 // that no keystroke goes to a loop that will not look at it, nor twice.
 void spendTick();
 // Every key held now is waited out: its auto-repeat presses, queued or still to come, are
-// dropped until its release. A window that opens does not take a key held from before it.
+// dropped until its release; the queued repeats of keys let go already are dropped too. A
+// window that opens does not take a key held from before it.
 void waitOutHeldKeys();
 // Forgets every key, queued, handed out or waited out: the state at start-up.
 void reset();

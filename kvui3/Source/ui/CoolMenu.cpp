@@ -240,9 +240,11 @@ void CoolMenu::update(float dt)
 void CoolMenu::updateInput()
 {
     const sf::Vector2i pointer = Mouse::pointerInView();
-    // A pointer resting where it was at start has not moved: it selects nothing.
-    const bool moved = coolMenuLastMouse && pointer != *coolMenuLastMouse;
-    coolMenuLastMouse = pointer;
+    // A pointer resting where it was at start has not moved: it selects nothing. Without the
+    // focus there is no reading (the window may get it after its first frame).
+    const bool moved = input.focus && coolMenuLastMouse && pointer != *coolMenuLastMouse;
+    if (input.focus)
+        coolMenuLastMouse = pointer;
     const float px = static_cast<float>(pointer.x), py = static_cast<float>(pointer.y);
 
     hovered = -1;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -217,7 +219,9 @@ TEST(Keyboard, ConsumeCapAndControlCombinations)
 
     kv::Keyboard::addPressedKey(kv::Keyboard::noKey);
     EXPECT_TRUE(keysOfNextTick().empty());
-    // At most 129 keystrokes wait to be handed out.
+    // At most 129 keystrokes wait to be handed out (from keys not held before, whose second
+    // presses in the run are their first repeats).
+    kv::Keyboard::reset();
     testing::internal::CaptureStderr();
     for (int i = 0; i < 130; i++)
         kv::Keyboard::addPressedKey(static_cast<uint32_t>(i % 100));
@@ -227,6 +231,35 @@ TEST(Keyboard, ConsumeCapAndControlCombinations)
         handedOut += keysOfNextTick().size();
     EXPECT_EQ(handedOut, 129u);
     EXPECT_NE(err.find("Keyboard::addPressedKey: Too many pressed keycodes."), std::string::npos);
+}
+
+// Up held through a long drive repeats faster than the ticks hand keystrokes out: a key pressed
+// after it is handed out at once, and what the held key typed stays in order.
+TEST(Keyboard, AHeldKeyRepeatingFasterThanTheTicksHoldsNoLaterKeyBack)
+{
+    FakeInput input;
+    FakeInput::keys = {sf::Keyboard::Up};
+    kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
+    int ups = 0;
+    for (int tick = 0; tick < 300; tick++) {
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
+        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
+        ups += static_cast<int>(keysOfNextTick().size());
+    }
+    EXPECT_EQ(ups, 300);
+    FakeInput::keys.insert(sf::Keyboard::LControl);
+    kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::LControl));
+    std::vector<uint32_t> next = keysOfNextTick();
+    if (std::find(next.begin(), next.end(), sf::Keyboard::LControl) == next.end())
+        next = keysOfNextTick();
+    EXPECT_NE(std::find(next.begin(), next.end(), sf::Keyboard::LControl), next.end());
+
+    // Let go as a window opens: the repeat still queued is not the window's.
+    kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
+    FakeInput::keys = {sf::Keyboard::LControl};
+    kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Up));
+    kv::Keyboard::waitOutHeldKeys();
+    EXPECT_TRUE(keysOfNextTick().empty());
 }
 
 TEST(Keyboard, AWaitedOutKeyDoesNotRepeatWhileHeld)

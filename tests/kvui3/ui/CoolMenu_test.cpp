@@ -178,12 +178,17 @@ TEST_F(CoolMenuTest, AMovedPointerSelectsARestingOneDoesNot)
 }
 
 // The first reading has no last position to differ from: a pointer resting on a row since
-// start-up selects nothing, and Enter then takes the first row. Once it moves, it selects.
+// start-up selects nothing, and Enter then takes the first row. Once it moves, it selects. A
+// window that gets the focus after its first frame reads the pointer first then.
 TEST_F(CoolMenuTest, APointerRestingOnARowFromTheStartSelectsNothing)
 {
     addRows(3);
     coolMenuLastMouse = {}; // no pointer seen yet
     test::FakeInput::pointer = onRow(2);
+    test::FakeInput::focus = false;
+    mousePosition = {0, 0}; // what an unfocused window knows of the pointer at start
+    menu.update(0.01f);
+    test::FakeInput::focus = true;
     menu.update(0.01f);
     menu.update(0.01f);
     EXPECT_EQ(menu.hovered, 2);
