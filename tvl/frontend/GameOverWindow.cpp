@@ -72,7 +72,10 @@ void gameOver(int winnerIndex)
         ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                                 ImVec2(0.5f, 0.5f));
         bool ok = false;
-        if (ImGui::Begin("Game Over", nullptr, frontendImGuiFlags() | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar)) {
+        // Its keys are its own (they wait out a key held through the win): not ImGui's navigation.
+        const int flags = frontendImGuiFlags() | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar |
+                          ImGuiWindowFlags_NoNavInputs;
+        if (ImGui::Begin("Game Over", nullptr, flags)) {
             if (kv::imguiLargeFont)
                 ImGui::PushFont(kv::imguiLargeFont);
             ImGui::TextUnformatted(title.c_str());

@@ -576,8 +576,9 @@ void TerrainCache::update(const sf::Vector2f& scroll, const sf::Vector2f& viewSi
     else if (moving)
         move(scroll + world / 2.0f);
     rebuildPending = false;
-    // The cells this frame reads, with room for the smoothing at the shown part's edges.
-    const float margin = 4;
+    // The cells this frame reads, with room for the smoothing at the shown part's edges: a
+    // texel at least, which is more than 4 world pixels on a cache coarser than a quarter.
+    const float margin = std::max(4.0f, 1.0f / texelsPerPixel);
     const sf::Vector2f near = scroll - sf::Vector2f(area.left, area.top) - sf::Vector2f(margin, margin);
     const sf::Vector2f far = near + world + sf::Vector2f(2 * margin, 2 * margin);
     const int left = static_cast<int>(std::floor(near.x / 16)), top = static_cast<int>(std::floor(near.y / 16));

@@ -382,6 +382,40 @@ TEST_F(FrontendWindows, GameOverWaitsOutAKeyHeldThroughItsOpening)
         kv::Keyboard::reset();
         EXPECT_GE(closedAfter, 25u) << "closed by the held key";
     }
+
+    // After the arrows were used in a settings window, ImGui shows where its keyboard is; Space
+    // held through the win still waits to be let go, also when its repeats come as a release and
+    // a press in turn (X's pair, split between two polls).
+    {
+        DialogScript script;
+        script.at(4, [](DialogScript& s) {
+            s.pressNow(sf::Keyboard::Down);
+            s.releaseNow(sf::Keyboard::Down);
+        });
+        script.press(7, sf::Keyboard::Escape);
+        tvl::gameSettingsWindow();
+    }
+    kv::test::FakeInput::keys = {sf::Keyboard::Space};
+    uint32_t closedAfter = 0;
+    {
+        DialogScript script;
+        script.every(0, 15, [](DialogScript& s) { s.pressNow(sf::Keyboard::Space); });
+        for (uint32_t tick = 16; tick <= 30; tick += 2) {
+            script.at(tick, [](DialogScript& s) { s.releaseNow(sf::Keyboard::Space); });
+            script.at(tick + 1, [](DialogScript& s) { s.pressNow(sf::Keyboard::Space); });
+        }
+        script.at(32, [](DialogScript& s) {
+            kv::test::FakeInput::keys.clear();
+            s.releaseNow(sf::Keyboard::Space);
+        });
+        script.at(35, [&](DialogScript& s) {
+            closedAfter = s.tick();
+            s.pressNow(sf::Keyboard::Enter);
+        });
+        tvl::gameOver(0);
+    }
+    kv::Keyboard::reset();
+    EXPECT_GE(closedAfter, 35u) << "closed by the held Space through ImGui's keyboard";
 }
 
 // The colours a quarter and three quarters along the first scoreboard row's token bar.
