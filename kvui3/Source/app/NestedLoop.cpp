@@ -20,13 +20,14 @@ NestedLoop::NestedLoop()
     : drawOffset(currentDrawOffset), drawScale(currentDrawScale), textOutlineThickness(kv::textOutlineThickness),
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
       componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed),
-      frameAtStart(frameNumber), footerHeight(frameFooterHeight)
+      frameLost(composedFrameLost), frameAtStart(frameNumber), footerHeight(frameFooterHeight)
 {
     Keyboard::spendTick();
     Keyboard::waitOutHeldKeys();
     modalDialogRunning = false;
     frameFooterHeight = 0;
     worldComposed = false;
+    composedFrameLost = false; // the caller's, not this loop's first frame
     getRenderLayer(layerUI, true)->skipTextureFor(nullptr);
 }
 
@@ -50,8 +51,7 @@ NestedLoop::~NestedLoop()
     modalDialogRunning = modalDialog;
     worldComposed = composed;
     frameFooterHeight = footerHeight;
-    if (composed && frameNumber != frameAtStart)
-        composedFrameLost = true;
+    composedFrameLost = frameLost || (composed && frameNumber != frameAtStart);
     frameTime = 0;
     SceneManager::zeroDtNextFrame = true;
 }

@@ -17,8 +17,8 @@ namespace kv {
 // which widgets Tab can reach (ComponentTicks), whether the caller is a modal dialog (the loop
 // itself starts as none, modalDialogRunning) and whether it composed its world already
 // (worldComposed; its interface then goes into the UI layer's texture again; a loop that showed
-// frames over a composed world leaves that frame lost, composedFrameLost) and the caller's footer
-// bar (frameFooterHeight) -- and on leaving
+// frames over a composed world leaves that frame lost, composedFrameLost, which the loop's own
+// frames do not see) and the caller's footer bar (frameFooterHeight) -- and on leaving
 // puts it back (clips the loop left open are ended), empties the per-tick input (pressed keys,
 // typed text, wheel: the loop's own ticks took it, and the press that opened the loop must not be
 // handled again by its caller) and gives the caller's next frame a frame time of 0, so the time
@@ -43,6 +43,7 @@ private:
     ComponentTicks componentTicks;
     bool modalDialog;
     bool composed;
+    bool frameLost; // the caller's frame was lost to an earlier loop already
     uint32_t frameAtStart;
     float footerHeight;
 };

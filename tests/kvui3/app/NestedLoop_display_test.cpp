@@ -137,6 +137,25 @@ TEST_F(NestedLoopDisplay, AFrameThatANestedLoopDrewOverIsNotShownHalfDrawn)
     shown = test::shownFrame();
     EXPECT_EQ(shown.getPixel(8, 8), interface);
     EXPECT_EQ(shown.getPixel(40, 40), world);
+
+    // A second dialog opened before the caller's frame ends shows its first frame; the caller's
+    // frame is still not shown.
+    const sf::Color second(200, 200, 0);
+    callerFrameUpToTheDialog();
+    {
+        NestedLoop dialogLoop;
+        fill(layerDisplay, {0, 0}, {64, 64}, dialog);
+        showFrame();
+    }
+    {
+        NestedLoop secondLoop;
+        fill(layerDisplay, {0, 0}, {64, 64}, second);
+        showFrame();
+        EXPECT_EQ(test::shownFrame().getPixel(40, 40), second) << "the second dialog's first frame";
+    }
+    fill(layerUI, {0, 0}, {16, 16}, interface);
+    showFrame();
+    EXPECT_EQ(test::shownFrame().getPixel(8, 8), second) << "the caller's half-drawn frame";
 }
 
 // Closing the window inside a wait ends the program as in the main loop: the on-quit callbacks
