@@ -236,10 +236,7 @@ void stopAll()
     }
     voices.clear();
     voiceSounds = 0;
-    currentMusicPath.clear();
-    currentMusicName.clear();
-    if (streams)
-        streams->current->stop();
+    stopMusic();
     streams.reset();
 }
 

@@ -153,7 +153,7 @@ void addTypedCharacter(uint32_t unicode)
     const bool grave = unicode == '`';
     if (!grave && (unicode < 32 || unicode >= 127))
         return;
-    if (before == LastKeyEvent::queuedPress && typesText(queued.back().key)) {
+    if (before == LastKeyEvent::queuedPress && !queued.empty() && typesText(queued.back().key)) {
         queued.back().text = static_cast<char>(unicode);
         return;
     }

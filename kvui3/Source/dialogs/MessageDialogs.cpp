@@ -131,12 +131,10 @@ int showConfirmDialog(const std::string& text)
     makeButton(yes, "Yes", iconYes, sf::Keyboard::Enter, yesX, panel);
     makeButton(no, "No", iconNo, sf::Keyboard::Escape, yesX + size.x + 5, panel);
 
+    // The Escape that may have asked the question does not answer it: the dialog's scope spent
+    // the tick's keys and waits out the keys held as it opened.
     ModalBackdrop backdrop;
     backdrop.capture();
-    // The Escape that may have asked the question must not answer it, nor its key repeats.
-    Keyboard::pressedKeys.clear();
-    if (input.focus && input.keyDown(sf::Keyboard::Escape))
-        Keyboard::waitForKeyRelease(sf::Keyboard::Escape);
 
     WindowLog log("Confirm");
     log.shown(panel.area());

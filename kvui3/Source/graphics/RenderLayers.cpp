@@ -82,7 +82,7 @@ struct RenderLayer::TextureStore {
             const sf::Vector2f at = view.getTransform().transformPoint(corner);
             const float x = (at.x + 1.0f) / 2.0f * static_cast<float>(viewport.width) + static_cast<float>(viewport.left);
             const float y = (-at.y + 1.0f) / 2.0f * static_cast<float>(viewport.height) + static_cast<float>(viewport.top);
-            if (std::isnan(x) || std::isnan(y)) { // where it went is unknown
+            if (!std::isfinite(x) || !std::isfinite(y)) { // where it went is unknown
                 markAll();
                 return;
             }

@@ -191,7 +191,7 @@ void handleInput()
     const int historySize = static_cast<int>(consoleHistory.size());
     if (input.focus && key != keys.end()) {
         if (*key == sf::Keyboard::Enter) {
-            // A fast typist's last letter can share the tick with Enter: it belongs to the line.
+            // What the tick typed before Enter belongs to the line.
             if (box.focused()) {
                 typeText(edit, typedText);
                 typedText.clear();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -151,6 +153,13 @@ TEST_F(LayersDisplay, TextureLayerComposesAsTheWholeTextureWould)
     expectSame("drawn to far coordinates");
     ui().clear(sf::Color::Transparent);
     expectSame("after a clear of what was drawn to far coordinates");
+    const float inf = std::numeric_limits<float>::infinity();
+    const sf::Vertex lineAtInfinity[2] = {{{inf, 20}, sf::Color::Red}, {{inf, 40}, sf::Color::Red}};
+    ui().drawVertices(lineAtInfinity, 2, sf::Lines);
+    fill(layerUI, {8, 8, 4, 4}, sf::Color::Green);
+    expectSame("drawn at infinity");
+    ui().clear(sf::Color::Transparent);
+    expectSame("after a clear of what was drawn at infinity");
 
     ui().clear(sf::Color::White);
     ui().clear(sf::Color::Transparent);

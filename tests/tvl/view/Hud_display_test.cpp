@@ -546,9 +546,15 @@ TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
         const sf::Image noToken = drawnFrame();
         const sf::IntRect whole(0, 0, int(c.size.x), int(c.size.y));
         EXPECT_GT(changedPixels(after, noToken, whole), 400) << "no arrow";
-        // The frames read back are those before the hint is drawn over them. The vehicle's light
-        // still flickers a little: two frames without the hint show how much.
-        EXPECT_LE(changedPixels(hinted, after, whole, 48), 8 + 2 * changedPixels(after, again, whole, 48))
+        // The frames read back are those before the hint is drawn over them. The vehicle in the
+        // middle and its glow still change with the clock (more between frames far apart on a
+        // loaded machine): the arrow rests at the edge, so the middle is left out; two frames
+        // without the hint show how much the rest changes by itself.
+        const sf::IntRect middleBox(int(c.size.x) / 2 - 120, int(c.size.y) / 2 - 120, 240, 240);
+        const auto changedAroundTheMiddle = [&](const sf::Image& a, const sf::Image& b) {
+            return changedPixels(a, b, whole, 48) - changedPixels(a, b, middleBox, 48);
+        };
+        EXPECT_LE(changedAroundTheMiddle(hinted, after), 8 + 2 * changedAroundTheMiddle(after, again))
             << "the arrow or its texts moved while the hint showed";
 
         kv::hints.clear();
