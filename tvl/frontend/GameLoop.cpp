@@ -31,8 +31,8 @@ namespace tvl {
 namespace {
 
 // How many of game.events have been heard and shown. A network tick's arrive between frames and
-// are presented as the tick ends, when a receive once played and made them itself; the step's
-// after the step.
+// are presented and sent as the tick ends, when a receive once played and made them itself; the
+// step's after the step.
 size_t eventsPresented = 0;
 
 void presentNewEvents()
@@ -40,6 +40,15 @@ void presentNewEvents()
     playEventSounds(game.events, eventsPresented);
     spawnEventEffects(game.events, eventsPresented);
     eventsPresented = game.events.size();
+}
+
+// The events heard and shown, then told to the other machines and emptied.
+void finishEvents()
+{
+    presentNewEvents();
+    sendEventPackets(game.events);
+    game.events.clear();
+    eventsPresented = 0;
 }
 
 // A network game has ended under us: the last tick found the network gone.
@@ -109,7 +118,9 @@ void gameTick(float)
     if (game.gameType == MultiplayerGame && program.netRole != NoNetRole && !networkLost()) {
         session.netAlive = networkTick();
         session.netTicked = true;
-        presentNewEvents();
+        // Told on now, not after the next step: a window over the game (the game-over window, a
+        // question) runs ticks and no step, and the list would grow for as long as it stayed.
+        finishEvents();
     }
 }
 
@@ -117,10 +128,7 @@ void simulateGameFrame(float dt)
 {
     const std::vector<uint16_t> winners = updateGameWorld(dt);
     // What the step did: heard and shown here, told to the other machines.
-    presentNewEvents();
-    sendEventPackets(game.events);
-    game.events.clear();
-    eventsPresented = 0;
+    finishEvents();
     updateGameCamera();
     announceWinners(winners);
 }

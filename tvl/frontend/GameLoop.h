@@ -27,7 +27,8 @@ void simulateGameFrame(float dt);
 
 // The tick callback: in a multiplayer game with a network role, until a tick found the network
 // gone, session.netAlive = networkTick() and session.netTicked = true, and the events the tick
-// reported are heard and shown at once (their packets go with the next step's).
+// reported are heard, shown and sent at once, and emptied (a window over the game runs ticks and
+// no step).
 // It opens no dialog: what the network left to tell the player is shown by the frame loop.
 void gameTick(float tickSeconds);
 
