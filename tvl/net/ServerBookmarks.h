@@ -112,8 +112,8 @@ public:
     // left beside the file are removed first (kv::removeStaleTemporaries).
     ServerListState load();
 
-    // Whether save() would write: every field of bookmarks cut to what the file holds, then
-    // compared with what the file holds.
+    // Cuts every field of bookmarks to what the file holds, then whether the list differs from
+    // what the file holds (save() still refuses an unreadable file).
     bool hasChanges();
 
     // Cuts every field of bookmarks to what the file holds, then writes the file atomically (a

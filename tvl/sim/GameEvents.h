@@ -1,8 +1,9 @@
 #pragma once
 // What a step of the simulation did that other parts tell the world about: the game plays the
 // sounds (EventSounds.h) and makes the particles (EventEffects.h), the network tells the other
-// machines. The rules append; the frame loop reads the list after the step and empties it,
-// keeping its storage, so a frame does not allocate.
+// machines. The rules append, and so do the network's receives between frames; the frame loop
+// reads the list after a tick and after the step and empties it, keeping its storage, so a frame
+// does not allocate.
 #include "sim/Colour.h"
 #include "sim/SoundNumber.h"
 
@@ -15,8 +16,7 @@
 namespace tvl {
 
 enum class GameEventType : uint8_t {
-    Sound,         // sound at (x, y) as voice (empty: unnamed) at volume and pitch; soundName != 0:
-                   // a server has its clients play it too
+    Sound,         // sound at (x, y); soundName != 0: a server has its clients play it too
     NitroSound,    // playerId's nitro burns at (x, y) this frame (a looping voice of its own)
     ItemUsed,      // playerId used item
     PickupAdded,   // a pickup of type item, pickupId, appeared at (x, y)
@@ -81,8 +81,7 @@ struct GameEvent {
     float x = 0.0f, y = 0.0f;
     SoundNumber sound = -1;
     uint32_t soundName = 0; // hashName of the sound's name
-    // Sound and ServerSound only: what a server's PlaySound asks for (the rules' own sounds
-    // keep the defaults).
+    // ServerSound only: what the server's PlaySound asked for.
     std::string voice;
     float volume = 1.0f, pitch = 1.0f;
     // Debris and DebrisBurst only.

@@ -87,7 +87,8 @@ void pressPause();
 // (paused or not); unless paused, the physics steps (the local player drives with input), the
 // projectiles, and the token's and pickups' spin (160 degrees a second); the players in list
 // order (Player::update); then the win check. It opens no window and reads no clock: what
-// happened is left in game.events, and the result is checkForWinners'.
+// happened is left in game.events, and the result is checkForWinners'. The pickups' top-up is
+// the session's once a tick (topUpPickups), so a replay gives the ticks as well as the inputs.
 std::vector<uint16_t> stepGame(float dt, const PlayerInput& input);
 
 } // namespace tvl

@@ -72,7 +72,7 @@ struct GameState {
 
     // Every roll of the rules (where the token, the pickups and the players are placed, the
     // pickups' types, the computer player's decisions): setUpGame seeds it afresh, a test or a
-    // benchmark with seededRandom to replay a game.
+    // benchmark with seededRandom to replay a game (with the same inputs, frame times and ticks).
     kv::Pcg32 random = seededRandom(1);
 
     // What the simulation did since the frame loop last turned it into sounds and packets.
