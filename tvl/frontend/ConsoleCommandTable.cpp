@@ -15,9 +15,7 @@
 
 #include <SFML/Config.hpp>
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace tvl {
@@ -132,13 +130,11 @@ void kick(const Words& words)
     kickPlayer(static_cast<int16_t>(playerId), "Kicked via command console");
 }
 
-// The list index of the first player with that ID; -1 when none has it.
-int playerIndexOf(int id)
+// The list index of the first player with that typed ID; -1 when none has it. The whole number
+// is checked before it is narrowed: 65537 is no player 1.
+int typedPlayerIndex(int id)
 {
-    for (std::size_t i = 0; i < game.players.size(); ++i)
-        if (game.players[i]->playerId == id)
-            return static_cast<int>(i);
-    return -1;
+    return id < 0 || id > UINT16_MAX ? -1 : playerIndexOf(static_cast<uint16_t>(id));
 }
 
 void net(const Words& words)
@@ -166,7 +162,7 @@ void net(const Words& words)
         print(local ? "Local player ID: " + std::to_string(local->playerId) : noLocalPlayer);
     } else if (is(sub, "ResolvePlayerId")) {
         const int id = words.size() >= 3 ? kv::stringToInt(words[2]) : 0;
-        print("Player ID " + std::to_string(id) + " resolved to player number: " + std::to_string(playerIndexOf(id)));
+        print("Player ID " + std::to_string(id) + " resolved to player number: " + std::to_string(typedPlayerIndex(id)));
     } else {
         printSyntax(syntax);
     }
@@ -188,14 +184,6 @@ void nitro()
         local->nitroSeconds = 5.0f;
         print("Filled nitro");
     }
-}
-
-// A count stops at the ends of its type: typed counts can be as large as an int.
-void addItems(Player& player, int type, int count)
-{
-    int& held = player.itemCounts[type];
-    held = static_cast<int>(std::clamp<int64_t>(int64_t{held} + count, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
 }
 
 void giveItem(const Words& words)

@@ -179,7 +179,7 @@ bool dispatch(PacketType type, sf::Packet& packet)
     case PacketType::PlayerUsedItem:
         if (const auto v = wire::readPlayerItem(packet)) {
             if (Player* p = findPlayer(v->id)) {
-                --p->itemCounts[v->item];
+                takeItem(*p, v->item);
                 p->useItem(v->item);
             }
         }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace tvl {
 
@@ -146,8 +148,26 @@ void giveItem(Player& player, const Pickup& pickup)
     if (pickup.type < 0 || pickup.type >= itemTypeCount)
         return;
     player.currentItem = pickup.type;
-    player.itemCounts[pickup.type]++;
+    addItems(player, pickup.type, 1);
     reportSound(program.itemPickupSounds[pickup.type], pickup.x, pickup.y);
+}
+
+void addItems(Player& player, int type, int count)
+{
+    if (type < 0 || type >= itemTypeCount)
+        return;
+    int& held = player.itemCounts[type];
+    held = static_cast<int>(std::clamp<int64_t>(int64_t{held} + count, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+void takeItem(Player& player, int type)
+{
+    if (type < 0 || type >= itemTypeCount)
+        return;
+    int& held = player.itemCounts[type];
+    if (held > 0)
+        --held;
 }
 
 int findPickupToTake(const Player& player)

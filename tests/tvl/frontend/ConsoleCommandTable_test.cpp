@@ -175,6 +175,8 @@ TEST_F(ConsoleCommandTable, EachCommandRepliesToGoodAndBadArguments)
         {Machine::server, "net ResolvePlayerId 2", 2, {"Player ID 2 resolved to player number: 1"}, {}},
         {Machine::server, "net resolveplayerid 9", 2, {"Player ID 9 resolved to player number: -1"}, {}},
         {Machine::server, "net ResolvePlayerId", 2, {"Player ID 0 resolved to player number: -1"}, {}},
+        {Machine::server, "net ResolvePlayerId 65537", 2, {"Player ID 65537 resolved to player number: -1"}, {}},
+        {Machine::server, "net ResolvePlayerId -1", 2, {"Player ID -1 resolved to player number: -1"}, {}},
         {Machine::single, "nitro", 2, {"Filled nitro"}, {}},
         {Machine::client, "nitro", 2, {notInMulti}, {}},
         {Machine::server, "giveitem bomb", 2, {notInMulti}, {}},

@@ -94,6 +94,12 @@ TEST_F(ClientReceiveTest, EachPacketFromTheServer)
          [](auto&) { EXPECT_NEAR(p7().droneTargetAngle, 3.1415927f, 1e-5f); }},
         {"a used item", packetOf(PacketType::PlayerUsedItem, int16_t(7), int32_t(Bomb)),
          [](auto&) { EXPECT_EQ(p7().itemCounts[Bomb], 0); }},
+        // The server's word is acted on, but a count this machine never saw stays at 0.
+        {"an item used but never seen held", packetOf(PacketType::PlayerUsedItem, int16_t(7), int32_t(EMP)),
+         [](auto&) {
+             EXPECT_EQ(p7().itemCounts[EMP], 0);
+             EXPECT_EQ(p7().itemCounts[Bomb], 1);
+         }},
         {"a player left", packetOf(PacketType::PlayerLeft, int16_t(7)),
          [](auto& log) {
              EXPECT_EQ(findPlayer(7), nullptr);

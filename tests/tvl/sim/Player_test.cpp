@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -710,6 +711,40 @@ TEST_F(PlayerTest, AGivenPickupIsHeldAndCurrentWithItsSound)
     giveItem(p, {4, 40.0f, 50.0f, 0.0f, 9});
     EXPECT_EQ(p.currentItem, Missile);
     EXPECT_EQ(game.events.size(), 1u);
+}
+
+// A count never wraps round: the console can give as many as an int holds, and the network can
+// tell of a use this machine never saw the item for.
+TEST_F(PlayerTest, ItemCountsStopAtTheirLimits)
+{
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    Player& p = add(500.0f, 500.0f);
+    const struct {
+        const char* what;
+        int before;
+        std::function<void(Player&)> change;
+        int after;
+    } cases[] = {
+        {"a pickup at the most", most, [](Player& q) { giveItem(q, {3, 40.0f, 50.0f, 0.0f, Missile}); }, most},
+        {"a pickup", 4, [](Player& q) { giveItem(q, {3, 40.0f, 50.0f, 0.0f, Missile}); }, 5},
+        {"the most given twice", 0, [](Player& q) { addItems(q, Missile, most); addItems(q, Missile, most); }, most},
+        {"one more than the most", most - 1, [](Player& q) { addItems(q, Missile, 2); }, most},
+        {"the least given twice", 0, [](Player& q) { addItems(q, Missile, least); addItems(q, Missile, least); }, least},
+        {"given less than the least", least + 1, [](Player& q) { addItems(q, Missile, -2); }, least},
+        {"given a few", 3, [](Player& q) { addItems(q, Missile, 4); }, 7},
+        {"one taken", 2, [](Player& q) { takeItem(q, Missile); }, 1},
+        {"one taken from none", 0, [](Player& q) { takeItem(q, Missile); }, 0},
+        {"one taken from the least", least, [](Player& q) { takeItem(q, Missile); }, least},
+        {"outside the table", 6, [](Player& q) { addItems(q, 7, 1); addItems(q, -1, 1); takeItem(q, 9); }, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.itemCounts.clear();
+        p.itemCounts[Missile] = c.before;
+        c.change(p);
+        EXPECT_EQ(p.itemCounts[Missile], c.after);
+        EXPECT_EQ(p.itemCounts.size(), 1u) << "no other type gains a count";
+    }
 }
 
 TEST_F(PlayerTest, HitsStunAndPush)
