@@ -3,6 +3,8 @@
 // cleaned and cut strings.
 #include "net/PacketReaders.h"
 
+#include <SFML/System/String.hpp>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -26,11 +28,16 @@ void checkFinite(std::initializer_list<float> values)
         check(std::isfinite(v));
 }
 
+// Within its length and, as the screen decodes it (sf::String, which takes overlong forms and
+// stray bytes as they come), UTF-8 that encodes the same again and holds no control.
 void checkText(const std::string& text, std::size_t maxLength)
 {
     check(text.size() <= maxLength);
-    for (char c : text)
-        check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+    const sf::String shown = sf::String::fromUtf8(text.begin(), text.end());
+    const auto again = shown.toUtf8();
+    check(std::string(again.begin(), again.end()) == text);
+    for (sf::Uint32 c : shown)
+        check(c >= 0x20 && c != 0x7f && !(c >= 0x80 && c <= 0x9f));
 }
 
 void checkName(const std::string& name)

@@ -1,7 +1,8 @@
 // Both receives over arbitrary datagrams from the server, two clients and a stranger: whatever
 // arrives, the game stays whole. The local player stays while the network runs, IDs and pickup
 // ids stay unique, the list stays within its limit, every received number is finite (debris
-// included) and every received position lies on the map or within its margin.
+// included, and a second after it is made) and every received position lies on the map or
+// within its margin.
 //
 // Input: byte 0 picks the role (bit 0: server); then datagrams, each a sender byte (mod 4:
 // the server's port, client 2, client 3, a stranger), a type byte, a length byte and that
@@ -90,12 +91,15 @@ void checkGame(uint16_t localId)
     check(onMap(game.token.x, game.token.y));
     for (const Projectile& p : game.projectiles)
         check(onMap(p.x, p.y));
-    // What each particle is made of, not only what the packet said.
+    // What each particle is made of, not only what the packet said, after a long frame of it:
+    // a second's growth keeps it within maxDebrisTravel of the largest burst.
+    updateDebris(1.0f);
     for (const DebrisParticle& d : effects.debrisParticles) {
         for (float v : {d.position.x, d.position.y, d.velocity.x, d.velocity.y, d.size.x, d.size.y, d.maxSize.x,
                         d.growthRate, d.alphaScale, d.life})
             check(std::isfinite(v));
         check(std::fabs(d.velocity.x) * 16.0f <= maxDebrisTravel && std::fabs(d.velocity.y) * 16.0f <= maxDebrisTravel);
+        check(d.size.x <= maxDebrisSize + maxDebrisTravel && d.size.y <= maxDebrisSize + maxDebrisTravel);
     }
     if (program.netRole != NoNetRole) {
         const Player* local = localPlayer();

@@ -46,6 +46,33 @@ bool isControl(char c)
     return byte < 0x20 || byte == 0x7f;
 }
 
+// The length of the well-formed UTF-8 character at text[at], 0 when none starts there: the
+// shortest form only (an overlong one would smuggle in a control), no surrogate, at most
+// U+10FFFF. Lax decoders such as sf::String::fromUtf8 check none of this.
+std::size_t utf8Length(const std::string& text, std::size_t at)
+{
+    auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0; };
+    auto continues = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xbf) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return continues(1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        // E0: at least U+0800; ED: below the surrogates.
+        const bool second = lead == 0xe0 ? continues(1, 0xa0) : lead == 0xed ? continues(1, 0x80, 0x9f) : continues(1);
+        return second && continues(2) ? 3 : 0;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        // F0: at least U+10000; F4: at most U+10FFFF.
+        const bool second = lead == 0xf0 ? continues(1, 0x90) : lead == 0xf4 ? continues(1, 0x80, 0x8f) : continues(1);
+        return second && continues(2) && continues(3) ? 4 : 0;
+    }
+    return 0; // a continuation byte, C0, C1 (overlong leads) or F5 and above
+}
+
 // Three bytes r, g, b; alpha is 255.
 Colour readColour(sf::Packet& packet)
 {
@@ -82,17 +109,27 @@ std::optional<PlayerInfo> readPlayerInfo(sf::Packet& packet, bool withNetTag)
 
 std::string cleanText(const std::string& text, std::size_t maxLength)
 {
+    // C0 controls are single bytes in any UTF-8, never part of a character: they go first, so a
+    // character they split comes together again (and is judged as a whole below).
+    std::string bytes;
+    for (char c : text)
+        if (!isControl(c))
+            bytes += c;
     std::string clean;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        // A C1 control in UTF-8 (0xC2 0x80 .. 0xC2 0x9F), also when the removal of a C0 one
-        // brought its two bytes together: the lead byte goes too.
-        if (byte >= 0x80 && byte <= 0x9f && !clean.empty() && static_cast<unsigned char>(clean.back()) == 0xc2) {
-            clean.pop_back();
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = utf8Length(bytes, at);
+        if (length == 0) { // no character starts here: the byte goes alone
+            ++at;
             continue;
         }
-        if (!isControl(c) && clean.size() < maxLength)
-            clean += c;
+        if (!(length == 2 && static_cast<unsigned char>(bytes[at]) == 0xc2 &&
+              static_cast<unsigned char>(bytes[at + 1]) <= 0x9f)) { // U+0080 .. U+009F
+            // The first character that does not fit ends the text: what is kept is a prefix.
+            if (clean.size() + length > maxLength)
+                break;
+            clean.append(bytes, at, length);
+        }
+        at += length;
     }
     return clean;
 }
@@ -106,7 +143,8 @@ bool isPlainRelativePath(const std::string& path)
 {
     if (path.empty() || path.size() > maxTextLength || path[0] == '/' || path[0] == '\\')
         return false;
-    // No control character, C0 or C1 (what cleaning would take out), and no drive.
+    // Nothing cleaning would take out (a control character, C0 or C1, or a stray byte) and no
+    // drive.
     if (cleanText(path, path.size()) != path || path.find(':') != std::string::npos)
         return false;
     std::size_t start = 0;

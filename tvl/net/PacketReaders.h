@@ -202,13 +202,15 @@ std::optional<PickupAdded> readPickupAdded(sf::Packet& packet, const MapArea& ar
 std::optional<ItemPickedUp> readItemPickedUp(sf::Packet& packet);
 std::optional<ChatMessage> readChatMessage(sf::Packet& packet);
 
-// The rule of names and texts: control characters (below 0x20, 0x7f, and U+0080 .. U+009F as
-// UTF-8 encodes them) removed, then cut to at most maxLength bytes.
+// The rule of names and texts: C0 control bytes (below 0x20, 0x7f) removed; of what is left,
+// only well-formed UTF-8 characters kept (shortest form, no surrogate, at most U+10FFFF; any
+// other byte goes alone) and of those not U+0080 .. U+009F; then cut to at most maxLength
+// bytes at a character boundary, so what is kept is a prefix of the cleaned text and UTF-8.
 std::string cleanText(const std::string& text, std::size_t maxLength);
 // The name rule of ConnectRequest and PlayerInfo: cleanText to maxNameLength.
 std::string cleanPlayerName(const std::string& name);
-// The map-file rule of ConnectAccepted: relative, no "..", no drive and no control character
-// (C0 or C1: a path with one is refused, not cleaned).
+// The map-file rule of ConnectAccepted: relative, no "..", no drive, no control character (C0
+// or C1) and well-formed UTF-8: a path that cleanText would change is refused, not cleaned.
 bool isPlainRelativePath(const std::string& path);
 
 } // namespace tvl::wire

@@ -27,6 +27,12 @@ bool isDebrisVelocity(float v)
     return std::fabs(v * debrisSpeedScale(1.0f) * 16.0f) <= maxDebrisTravel;
 }
 
+// Growth in pixels a second, either way.
+bool isDebrisGrowth(float v)
+{
+    return std::fabs(v) <= maxDebrisTravel;
+}
+
 void reportDebris(GameEventType type, const DebrisFields& debris)
 {
     GameEvent event;
@@ -78,7 +84,7 @@ bool debrisFieldsSound(const DebrisFields& debris)
     return finiteAll({d.position.x, d.position.y, d.velocity.x, d.velocity.y, d.growthRate, d.alphaScale}) &&
            isDebrisSize(d.size.x) && isDebrisSize(d.size.y) && isDebrisSize(d.maxSize.x) &&
            isDebrisSize(d.maxSize.y) && d.maxSize.x > 0.0f && isDebrisVelocity(d.velocity.x) &&
-           isDebrisVelocity(d.velocity.y);
+           isDebrisVelocity(d.velocity.y) && isDebrisGrowth(d.growthRate);
 }
 
 void reportDebrisBurst(const DebrisFields& debris, bool relay)

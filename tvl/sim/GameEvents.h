@@ -39,9 +39,11 @@ enum class GameEventType : uint8_t {
 
 // Debris sizes beyond this are refused: the game's largest burst is 1800 pixels.
 constexpr float maxDebrisSize = 4096.0f;
-// A debris particle travels at most this many pixels a second on each axis. The game's fastest
-// burst, thrown off a vehicle at the physics' top speed, makes under 1500; one far beyond it
-// leaves the map at once and, alive long enough, runs its position out of range.
+// A debris particle travels at most this many pixels a second on each axis, and grows or
+// shrinks at most this many. The game's fastest burst, thrown off a vehicle at the physics' top
+// speed, makes under 1500, and its fastest growing 2400; one far beyond it leaves the map at
+// once and, alive long enough, runs its position out of range, or after one long frame is of
+// absurd or infinite size.
 constexpr float maxDebrisTravel = 65536.0f;
 
 // A debris particle's velocity is its burst's scaled by this, for u in [0, 1): 0.8 .. 1.2.
@@ -103,7 +105,8 @@ void reportSmoke(const sf::Vector2f& position, const SmokeFields& smoke);
 
 // Whether a debris burst may be made: every value finite, sizes 0 .. maxDebrisSize and
 // maxSize.x above 0 (its life divides by it), and the particle built from it within range: at
-// the widest speed scale, 16 pixels a wind unit, it travels at most maxDebrisTravel.
+// the widest speed scale, 16 pixels a wind unit, it travels at most maxDebrisTravel, and it
+// grows or shrinks by at most maxDebrisTravel pixels a second (|growthRate|).
 bool debrisFieldsSound(const DebrisFields& debris);
 
 // A debris burst: nothing unless debrisFieldsSound. Relayed (the rules' bursts, and what a

@@ -249,6 +249,20 @@ TEST(PacketReaders, TextsLoseTheirC1ControlCharacters)
         {"\xC2\xC2\x9B\x85!", "!"},                              // each removal brings the next pair together
         {"\xC2\xA0\xC2\xA9 \xC2\x7F\xA0", "\xC2\xA0\xC2\xA9 \xC2\xA0"}, // U+00A0, U+00A9: kept
         {"\xC3\x85\xE2\x80\x9C", "\xC3\x85\xE2\x80\x9C"},          // continuation bytes of other leads
+        // What a lax decoder would still turn into a control: a lone byte, overlong forms.
+        {"a\x9B" "b", "ab"},                                     // CSI as one byte
+        {"a\xC0\x8A" "b", "ab"},                                // U+000A in two bytes: no forged line
+        {"\xE0\x82\x85", ""},                                    // U+0085 in three
+        {"\xC0\x9B[2J", "[2J"},                                  // ESC in two
+        {"\xF0\x80\x80\x8A!", "!"},                              // U+000A in four
+        // Bytes of no whole character go on their own.
+        {"x\xA9y", "xy"},                                        // a lone continuation byte
+        {"ab\xE2\x82", "ab"},                                    // a sequence cut short at the end
+        {"\xE2\x82" "c", "c"},                                   // and in the middle
+        {"\xED\xA0\x80z", "z"},                                  // a surrogate
+        {"\xF4\x90\x80\x80z\xF8\x88\x80\x80\x80", "z"},          // beyond U+10FFFF; a five-byte lead
+        // Whole characters of two, three and four bytes stay.
+        {"\xC2\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\xC2\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"}, // (c) euro emoji
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.sent));
@@ -261,9 +275,24 @@ TEST(PacketReaders, TextsLoseTheirC1ControlCharacters)
         sf::Packet joined = fields(i16(3), c.sent, u8(1), u8(2), u8(3));
         EXPECT_EQ(readPlayerJoined(joined)->name, c.kept);
     }
-    // At the cut too: the pair that straddles it goes whole.
-    sf::Packet longName = fields(std::string(19, 'n') + "\xC2\x9B" "xyz", u8(1), u8(2), u8(3));
-    EXPECT_EQ(readConnectRequest(longName)->name, std::string(19, 'n') + "x");
+    // At the cut too: the pair that straddles it goes whole, and a character that would cross
+    // it ends the text there, so what is kept is always a prefix of the cleaned text.
+    const std::string n19(19, 'n');
+    const struct {
+        std::string sent, kept;
+    } cutNames[] = {
+        {n19 + "\xC2\x9B" "xyz", n19 + "x"},
+        {n19 + "\xC2\xA9\xC4\x81" "xyz", n19},            // (c) a-macron: the cut falls inside (c)
+        {n19 + "\xE2\x82\xAC", n19},                       // euro
+        {n19.substr(1) + "\xC2\xA9\xC4\x81", n19.substr(1) + "\xC2\xA9"},
+    };
+    for (const auto& c : cutNames) {
+        SCOPED_TRACE(testing::PrintToString(c.sent));
+        sf::Packet longName = fields(c.sent, u8(1), u8(2), u8(3));
+        EXPECT_EQ(readConnectRequest(longName)->name, c.kept);
+    }
+    sf::Packet longText = fields(std::string(255, 'x') + "\xF0\x9F\x98\x80" "y");
+    EXPECT_EQ(readText(longText)->text, std::string(255, 'x'));
 }
 
 TEST(PacketReaders, CutNamesAndText)
@@ -316,6 +345,7 @@ TEST(PacketReaders, MapFilesArePlainRelativePaths)
         {"..", false},           {"../a.map", false},  {"maps\\..\\..\\a.map", false}, {"a/..", false},
         {"/etc/passwd", false},  {"\\a.map", false},   {"C:\\a.map", false},          {"", false},
         {"a\x01.map", false},    {"a\xC2\x9B.map", false}, {"\xC3\xA9t\xC3\xA9.map", true},
+        {"a\x9B.map", false},    {"\xC0\xAE\xC0\xAE/a.map", false}, // ".." in overlong bytes
     };
     for (const auto& [path, plain] : cases)
         EXPECT_EQ(isPlainRelativePath(path), plain) << path;

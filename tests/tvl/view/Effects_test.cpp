@@ -231,6 +231,9 @@ TEST_F(EffectsTest, DebrisWithUnsoundValuesIsNeverMadeAndANaNLifeNeverLingers)
         // Finite, but the spawn's spread of it overflows: the particle would fly off at infinity.
         {"velocity beyond its spread", {0, 0}, {-3.0738927e38f, 0.04f}, {4, 4}, {400, 400}, 800, 0.9f},
         {"velocity no debris reaches", {0, 0}, {0, 1e6f}, {4, 4}, {400, 400}, 800, 0.9f},
+        // Finite, but one long frame of it makes a particle of 1e38 pixels or more.
+        {"growth beyond any burst", {0, 0}, {0, 0}, {4, 4}, {400, 400}, 3e38f, 0.9f},
+        {"shrinking beyond any burst", {0, 0}, {0, 0}, {4, 4}, {400, 400}, -3e38f, 0.9f},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
