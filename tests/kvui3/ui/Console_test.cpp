@@ -337,8 +337,9 @@ TEST_F(ConsoleInput, ALongLineIsDrawnInRowsWithinThePanel)
     for (size_t i = texts.size(); i-- > 0;) {
         EXPECT_LE(kv::Console::measureLine(texts[i]), inner) << texts[i];
         joined += texts[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(ys[i], ys[i - 1]) << "the earlier row stands higher";
+        }
     }
     EXPECT_EQ(joined, longLine);
     kv::clearConsoleLines();
