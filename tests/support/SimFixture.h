@@ -8,6 +8,7 @@
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
+#include "sim/Projectiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,8 @@ inline void resetSimState()
 
 inline void endSimState()
 {
+    // The game's end tells what its shot lines left out, so the next test's log starts clean.
+    tvl::reportLeftOutShotLines(true);
     tvl::game = tvl::GameState{};
     tvl::program.netRole = tvl::NoNetRole;
 }
