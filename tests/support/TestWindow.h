@@ -27,18 +27,28 @@ inline void useTestSettings()
     settings.antialiasingLevel = 0;
 }
 
-// useTestSettings, then a width x height window through setDisplayMode.
+// Daylight with no light queued: lights an earlier test queued and never drew would otherwise
+// be drawn over the next test's first frame.
+inline void startInDaylight()
+{
+    ambientLightLevel = 1.0f;
+    clearLightQueues();
+}
+
+// useTestSettings, then a width x height window through setDisplayMode, in daylight.
 inline void openTestWindow(int width, int height)
 {
     useTestSettings();
+    startInDaylight();
     ASSERT_TRUE(KVCore::setDisplayMode(width, height, 32, true));
 }
 
 // A bare window of that size made as the framework makes it (settings untouched), in the runtime
-// tree.
+// tree, in daylight.
 inline void openBareWindow(unsigned width, unsigned height, const char* title)
 {
     ASSERT_EQ(chdir(TVL_GAME_DIR), 0);
+    startInDaylight();
     createWindow(sf::VideoMode(width, height), title);
     ASSERT_TRUE(renderWindow->isOpen());
 }
