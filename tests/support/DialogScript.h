@@ -51,10 +51,10 @@ public:
         steps_.push_back({tick, std::move(step)});
         return *this;
     }
-    // A press event in that tick (the key is not held unless a step holds it).
+    // A key tapped in that tick: its press, and its release unless a step holds it.
     DialogScript& press(uint32_t tick, sf::Keyboard::Key key)
     {
-        return at(tick, [key](DialogScript& s) { s.pressNow(key); });
+        return at(tick, [key](DialogScript& s) { s.tapNow(key); });
     }
     // The characters of text typed in that tick.
     DialogScript& type(uint32_t tick, std::string text)
@@ -96,6 +96,12 @@ public:
         event.key = {key, false, false, false, false};
         queue_.push_back(event);
     }
+    void tapNow(sf::Keyboard::Key key)
+    {
+        pressNow(key);
+        if (!input.held(key))
+            releaseNow(key);
+    }
     void releaseNow(sf::Keyboard::Key key)
     {
         sf::Event event;
@@ -121,6 +127,9 @@ private:
     bool next(sf::Event& event)
     {
         if (tickSeen_ != pollerTickCount) {
+            // The keyboard's clock (auto-repeat, the release guard) goes by the script's ticks.
+            if (tickSeen_ != 0)
+                FakeInput::seconds += (pollerTickCount - tickSeen_) / 30.0;
             tickSeen_ = pollerTickCount;
             runDueSteps();
         }
@@ -144,8 +153,8 @@ private:
         }
         if (steps_.empty() && now > lastTick_ + 600) {
             ADD_FAILURE() << "the dialog did not end by tick " << now;
-            pressNow(sf::Keyboard::Enter);
-            pressNow(sf::Keyboard::Escape);
+            tapNow(sf::Keyboard::Enter);
+            tapNow(sf::Keyboard::Escape);
         }
     }
     static inline DialogScript* current_ = nullptr;

@@ -5,6 +5,9 @@
 #include "core/Input.h"
 #include "core/Keyboard.h"
 
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -15,6 +18,7 @@ namespace kv::test {
 // buttons and pointer edit kv::input itself, and the sampling hooks keep what a test put there. The key
 // and button waits pump frames as start-up sets them to.
 struct FakeInput {
+    static inline double (*const defaultKeyClock)() = Keyboard::keyClockSeconds;
     struct KeySet {
         void insert(int key) { input.keys.set(static_cast<size_t>(key)); }
         void clear() { input.keys.reset(); }
@@ -42,9 +46,13 @@ struct FakeInput {
     static inline ButtonSet buttons;
     static inline sf::Vector2i& pointer = input.pointer;
     static inline sf::Vector2f view {1024, 768};
+    // The keyboard's clock (auto-repeat, the release guard): still unless a test moves it.
+    static inline double seconds = 0;
 
     FakeInput()
     {
+        seconds = 1000;
+        Keyboard::keyClockSeconds = [] { return seconds; };
         input = InputState();
         focus = true;
         view = {1024, 768};
@@ -59,6 +67,7 @@ struct FakeInput {
     }
     ~FakeInput()
     {
+        Keyboard::keyClockSeconds = defaultKeyClock;
         InputHooks::reset();
         input = InputState();
         Keyboard::reset();
@@ -67,8 +76,7 @@ struct FakeInput {
     // input: the next keystroke queued is handed out. Returns the keys handed out.
     static const std::vector<uint32_t>& nextTick()
     {
-        Keyboard::pressedKeys.clear();
-        typedText.clear();
+        Keyboard::clearTick();
         ++pollerTickCount;
         const bool ticked = pollerTicked;
         pollerTicked = true;
@@ -77,6 +85,25 @@ struct FakeInput {
         return Keyboard::pressedKeys;
     }
 
+    // A tick as the pump runs it after moving the keyboard's clock on: the events, then the held
+    // key's auto-repeat, then the loop asks.
+    static const std::vector<uint32_t>& tickAfter(double elapsed)
+    {
+        seconds += elapsed;
+        Keyboard::queueRepeats();
+        return nextTick();
+    }
+    // What keys held as these (modifier keys among them) give a press.
+    static Keyboard::Modifiers modifiersOf(std::initializer_list<int> held)
+    {
+        const auto has = [held](int key) { return std::find(held.begin(), held.end(), key) != held.end(); };
+        using K = sf::Keyboard::Key;
+        return {.control = has(K::LControl) || has(K::RControl),
+                .leftControl = has(K::LControl),
+                .alt = has(K::LAlt) || has(K::RAlt),
+                .shift = has(K::LShift) || has(K::RShift),
+                .system = has(K::LSystem) || has(K::RSystem)};
+    }
     FakeInput(const FakeInput&) = delete;
     FakeInput& operator=(const FakeInput&) = delete;
 };

@@ -180,6 +180,7 @@ void MainMenuScene::updateMainMenu()
             break;
         }
         state = 1;
+        kv::Keyboard::windowOpens(); // the carousel takes what is pressed from now on
         if (!previewLoaded)
             loadPreview();
         refreshCarouselTexts();
@@ -251,6 +252,7 @@ void MainMenuScene::updateMapSelection()
     }
     if (kv::Keyboard::keyPressed(sf::Keyboard::Escape, true) || clickedIn(backRect)) {
         state = 0;
+        kv::Keyboard::windowCloses(); // an Escape held on is not the menu's
         kv::logWindowClosed(mapSelectionName);
         return;
     }
@@ -262,9 +264,9 @@ void MainMenuScene::updateMapSelection()
         return;
     }
     int step = 0;
-    if (kv::Keyboard::keyPressed(sf::Keyboard::Left, true) || clickedIn(previousRect))
+    if (kv::Keyboard::keyPressedOrRepeated(sf::Keyboard::Left, true) || clickedIn(previousRect))
         step = -1;
-    if (kv::Keyboard::keyPressed(sf::Keyboard::Right, true) || clickedIn(nextRect))
+    if (kv::Keyboard::keyPressedOrRepeated(sf::Keyboard::Right, true) || clickedIn(nextRect))
         step = 1;
     // Once per tick, so a fast spin counts every notch and a frame between ticks none twice.
     if (step == 0 && kv::pollerTicked && kv::input.focus)

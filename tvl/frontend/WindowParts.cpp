@@ -29,6 +29,7 @@ bool keyTaken(int key)
         return false;
     kv::Keyboard::waitForKeyRelease(key);
     kv::Keyboard::pressedKeys.clear();
+    kv::Keyboard::repeatedKeys.clear();
     return true;
 }
 

@@ -101,13 +101,20 @@ void handleEvent(const sf::Event& event)
         if (renderWindow.isBuilt())
             renderWindow->setMouseCursorGrabbed(cursorGrabbed);
         Keyboard::forgetReleasedKeys();
+        // What was typed before the focus left is not for now; keys held on coming back wait.
+        Keyboard::windowOpens();
         // A Control released elsewhere sent us no release event.
         leftControlPressed = false;
         break;
     case sf::Event::KeyPressed:
         if (event.key.code == sf::Keyboard::LControl)
             leftControlPressed = true;
-        if (event.key.code == sf::Keyboard::F12) {
+        // F12 acts once a press: not on a repeat the window did not pair up, nor on a key held
+        // through a window's opening.
+        if (Keyboard::addPressedKey(static_cast<uint32_t>(event.key.code),
+                                    {.control = event.key.control, .alt = event.key.alt, .shift = event.key.shift,
+                                     .system = event.key.system}) &&
+            event.key.code == sf::Keyboard::F12) {
             // The event says whether a Control key was down when F12 went down; which one, the
             // left key's own events say (or the sample, for one held since before the focus came).
             if (event.key.control && (leftControlPressed || input.held(sf::Keyboard::LControl)))
@@ -115,7 +122,6 @@ void handleEvent(const sf::Event& event)
             else
                 screenshotRequested = true;
         }
-        Keyboard::addPressedKey(static_cast<uint32_t>(event.key.code));
         break;
     case sf::Event::KeyReleased:
         // Under load SFML can pass on the release half of an X11 auto-repeat pair; only a key
@@ -165,8 +171,7 @@ void pollEvents()
     runTickCallbacks(pollerTickSeconds);
     if (onAgeHints)
         onAgeHints(pollerTickSeconds);
-    Keyboard::pressedKeys.clear();
-    typedText.clear();
+    Keyboard::clearTick();
     mouseWheelDelta = 0;
     Keyboard::settleReleases();
     if (mouseCaptured) {
@@ -182,6 +187,7 @@ void pollEvents()
             ImGui::SFML::ProcessEvent(*renderWindow, event);
         handleEvent(event);
     }
+    Keyboard::queueRepeats();
     input.wheel = mouseWheelDelta;
 }
 

@@ -16,14 +16,16 @@
 
 namespace kv {
 
-NestedLoop::NestedLoop()
+NestedLoop::NestedLoop(Kind kind)
     : drawOffset(currentDrawOffset), drawScale(currentDrawScale), textOutlineThickness(kv::textOutlineThickness),
       textOutlineColour(kv::textOutlineColour), clipDepth(kv::clipDepth()), cursorGrabbed(kv::cursorGrabbed),
       componentTicks(enterComponentLoop()), modalDialog(modalDialogRunning), composed(worldComposed),
-      frameLost(composedFrameLost), frameAtStart(frameNumber), footerHeight(frameFooterHeight)
+      frameLost(composedFrameLost), kind(kind), frameAtStart(frameNumber), footerHeight(frameFooterHeight)
 {
-    Keyboard::spendTick();
-    Keyboard::waitOutHeldKeys();
+    if (kind == window)
+        Keyboard::windowOpens();
+    else
+        Keyboard::spendTick();
     modalDialogRunning = false;
     frameFooterHeight = 0;
     worldComposed = false;
@@ -33,7 +35,10 @@ NestedLoop::NestedLoop()
 
 NestedLoop::~NestedLoop()
 {
-    Keyboard::spendTick();
+    if (kind == window)
+        Keyboard::windowCloses();
+    else
+        Keyboard::spendTick();
     mouseWheelDelta = 0;
     input.wheel = 0;
     while (kv::clipDepth() > clipDepth)
@@ -63,7 +68,7 @@ void pumpWhile(const std::function<bool()>& keepWaiting, float maxSeconds)
     sf::Clock clock;
     while (keepWaiting() && clock.getElapsedTime().asSeconds() <= maxSeconds) {
         if (!scope)
-            scope.emplace();
+            scope.emplace(NestedLoop::keyWait);
         pumpFrame();
         sf::sleep(sf::milliseconds(1));
     }

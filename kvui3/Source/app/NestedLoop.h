@@ -23,12 +23,14 @@ namespace kv {
 // typed text, wheel: the loop's own ticks took it, and the press that opened the loop must not be
 // handled again by its caller) and gives the caller's next frame a frame time of 0, so the time
 // spent inside does not land on the caller's world as one long step. Opening and leaving spend
-// the tick (Keyboard::spendTick): the keys typed meanwhile wait for the next loop's next tick.
-// A key held when the loop opens is waited out (Keyboard::waitOutHeldKeys): its repeats do not
-// reach the loop.
+// the tick (Keyboard::spendTick). A window's loop (a dialog, a game, a wait for the server) acts
+// only on what was pressed after it opened (Keyboard::windowOpens), and leaves what was typed
+// after the key that closed it to its caller (Keyboard::windowCloses); a key held through either
+// is waited out. A key wait is no window: what is typed during it waits for the caller's next tick.
 class NestedLoop {
 public:
-    NestedLoop();
+    enum Kind { window, keyWait };
+    explicit NestedLoop(Kind kind = window);
     ~NestedLoop();
     NestedLoop(const NestedLoop&) = delete;
     NestedLoop& operator=(const NestedLoop&) = delete;
@@ -44,6 +46,7 @@ private:
     bool modalDialog;
     bool composed;
     bool frameLost; // the caller's frame was lost to an earlier loop already
+    Kind kind;
     uint32_t frameAtStart;
     float footerHeight;
 };

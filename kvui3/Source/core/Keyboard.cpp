@@ -31,31 +31,50 @@ void waitWhile(const std::function<bool()>& keepWaiting)
 namespace kv::Keyboard {
 
 std::vector<uint32_t> pressedKeys;
+std::vector<uint32_t> repeatedKeys;
 std::vector<KeyName> keyNames;
 
 namespace {
-// Keys waited out while still held; their auto-repeat presses are dropped.
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+double (*keyClockSeconds)() = steadySeconds;
+
+namespace {
+// Keys waited out while still held; their presses are dropped until their release.
 std::vector<uint32_t> heldAfterWait;
 // Keys whose release event came while they were sampled down.
 std::vector<uint32_t> releasedWhileHeld;
 
 struct Keystroke {
-    uint32_t key;  // noKey: a character typed without a press of its own
-    char text;     // the character the press typed; 0 for none
-    bool repeat;   // the key was down already: X11 auto-repeat
+    uint32_t key;        // noKey: a character typed without a press of its own
+    char text;           // the character the press typed; 0 for none
+    Modifiers modifiers; // held at the press
+    bool repeat;         // our own auto-repeat of a held key
 };
 std::deque<Keystroke> queued;
 // Pressed by the events and not released since; released by them since their last press.
 std::bitset<101> downByEvents, upByEvents;
-// When each key's press (not a repeat) was taken from the window's events.
-std::array<std::chrono::steady_clock::time_point, 101> pressedAt;
+// When each key's press was taken from the window's events (keyClockSeconds).
+std::array<double, 101> pressedAt {};
 // X repeats a held key after its auto-repeat delay, 0.66 s unless set otherwise and hardly ever
 // below 0.25 s: a key let go sooner than that after its press was not repeating.
-constexpr std::chrono::milliseconds quickestRepeat(250);
+constexpr double quickestRepeat = 0.25;
 // What the last key event was: a TextEntered belongs to the press just before it.
 enum class LastKeyEvent { other, queuedPress, droppedPress } lastKeyEvent = LastKeyEvent::other;
-// The tick that handed out its keystroke, or was spent.
+// The tick that handed out its keystrokes, or was spent.
 uint32_t handedOutTick = 0;
+Modifiers handedOutModifiers;
+
+// The key that repeats while held: the last one pressed.
+struct RepeatingKey {
+    uint32_t key = noKey;
+    char text = 0;
+    double nextAt = 0;
+} repeating;
 
 bool isModifier(uint32_t key)
 {
@@ -76,71 +95,104 @@ bool typesText(uint32_t key)
            (key >= K::Numpad0 && key <= K::Numpad9);
 }
 
+// A character typed with no Control, Alt or system key: it can only go into a text box, so a run
+// of them is handed out together. The grave accent is the console's key, never text.
+bool plainText(const Keystroke& stroke)
+{
+    return stroke.text != 0 && stroke.text != '`' && (stroke.key == noKey || typesText(stroke.key)) &&
+           !stroke.modifiers.control && !stroke.modifiers.alt && !stroke.modifiers.system;
+}
+
+bool isShift(uint32_t key)
+{
+    return key == sf::Keyboard::LShift || key == sf::Keyboard::RShift;
+}
+
 bool waitedOut(uint32_t code)
 {
     return std::find(heldAfterWait.begin(), heldAfterWait.end(), code) != heldAfterWait.end();
 }
 
-// A repeat of the key already waits: X repeats a held key 25 to 33 times a second, faster than
-// the ticks hand keystrokes out, and a queue that grew with it would hold back every later key.
-bool repeatWaits(uint32_t code)
-{
-    return std::any_of(queued.begin(), queued.end(),
-                       [code](const Keystroke& stroke) { return stroke.key == code && stroke.repeat; });
-}
-
 bool queueFull()
 {
-    if (queued.size() < maxPressedKeys)
+    if (queued.size() < maxQueuedKeystrokes)
         return false;
     printError("Keyboard::addPressedKey: Too many pressed keycodes.");
     return true;
 }
 
-void handOut(const Keystroke& stroke)
+Modifiers heldModifiers()
 {
-    if (stroke.key != noKey)
-        pressedKeys.push_back(stroke.key);
-    // The grave accent types nothing: it is the console's key, once more.
-    if (stroke.text == '`')
-        pressedKeys.push_back(sf::Keyboard::Tilde);
-    else if (stroke.text != 0)
-        typedText += stroke.text;
+    using K = sf::Keyboard::Key;
+    return {.control = input.held(K::LControl) || input.held(K::RControl),
+            .leftControl = input.held(K::LControl),
+            .alt = input.held(K::LAlt) || input.held(K::RAlt),
+            .shift = input.held(K::LShift) || input.held(K::RShift),
+            .system = input.held(K::LSystem) || input.held(K::RSystem)};
 }
 
-// The key is held now: its presses are dropped until its release, the repeats already queued too.
-// Not a key whose release came already: what the sample holds is its next press, still queued.
-void waitOut(uint32_t code)
+bool handedOutAlready(uint32_t key)
 {
-    if (code < upByEvents.size() && upByEvents.test(code))
+    return std::find(pressedKeys.begin(), pressedKeys.end(), key) != pressedKeys.end() ||
+           std::find(repeatedKeys.begin(), repeatedKeys.end(), key) != repeatedKeys.end();
+}
+
+void handOut(const Keystroke& stroke)
+{
+    std::vector<uint32_t>& list = stroke.repeat ? repeatedKeys : pressedKeys;
+    if (stroke.key != noKey)
+        list.push_back(stroke.key);
+    // The grave accent types nothing: it is the console's key, once more.
+    if (stroke.text == '`')
+        list.push_back(sf::Keyboard::Tilde);
+    else if (plainText(stroke))
+        typedText += stroke.text;
+    if (!isModifier(stroke.key) || (pressedKeys.size() + repeatedKeys.size()) == 1)
+        handedOutModifiers = stroke.modifiers;
+}
+
+// The key is held now: its presses are dropped until its release, and it does not repeat. A key
+// waited for whose release came already is held again by a press still to be read: that press is
+// the player's, unless a window opened since (sinceAnOpening).
+void waitOut(uint32_t code, bool sinceAnOpening)
+{
+    if (!sinceAnOpening && code < upByEvents.size() && upByEvents.test(code))
         return;
     if (!waitedOut(code))
         heldAfterWait.push_back(code);
     std::erase_if(queued, [code](const Keystroke& stroke) { return stroke.key == code && stroke.repeat; });
+    if (repeating.key == code)
+        repeating = {};
 }
 } // namespace
 
-void addPressedKey(uint32_t code)
+bool addPressedKey(uint32_t code, Modifiers modifiers)
 {
     if (code == noKey) {
         lastKeyEvent = LastKeyEvent::other; // what it types comes alone
-        return;
+        return false;
     }
-    const bool repeat = code < downByEvents.size() && downByEvents.test(code);
-    if (code < downByEvents.size()) {
+    const bool known = code < downByEvents.size();
+    const bool windowRepeat = known && downByEvents.test(code);
+    if (known) {
         downByEvents.set(code);
         upByEvents.reset(code);
-        if (!repeat)
-            pressedAt[code] = std::chrono::steady_clock::now();
+        if (!windowRepeat)
+            pressedAt[code] = keyClockSeconds();
     }
-    // Only the key's release event ends its wait-out: a repeat press queued before the release
-    // is handled after the key is already up, so the live state cannot tell it from a new press.
-    if (waitedOut(code) || (repeat && repeatWaits(code)) || queueFull()) {
+    // Only the key's release event ends its wait-out: a press queued before the release is
+    // handled after the key is already up, so the live state cannot tell it from a new press.
+    modifiers.leftControl = modifiers.control && code != sf::Keyboard::LControl &&
+                            (downByEvents.test(sf::Keyboard::LControl) || input.held(sf::Keyboard::LControl));
+    if (windowRepeat || waitedOut(code) || queueFull()) {
         lastKeyEvent = LastKeyEvent::droppedPress;
-        return;
+        return false;
     }
-    queued.push_back({code, 0, repeat});
+    queued.push_back({code, 0, modifiers, false});
     lastKeyEvent = LastKeyEvent::queuedPress;
+    if (!isModifier(code))
+        repeating = {code, 0, keyClockSeconds() + repeatDelaySeconds};
+    return true;
 }
 
 void addTypedCharacter(uint32_t unicode)
@@ -153,12 +205,35 @@ void addTypedCharacter(uint32_t unicode)
     const bool grave = unicode == '`';
     if (!grave && (unicode < 32 || unicode >= 127))
         return;
+    const char c = static_cast<char>(unicode);
     if (before == LastKeyEvent::queuedPress && !queued.empty() && typesText(queued.back().key)) {
-        queued.back().text = static_cast<char>(unicode);
+        queued.back().text = c;
+        if (repeating.key == queued.back().key)
+            repeating.text = c;
         return;
     }
     if (!queueFull())
-        queued.push_back(grave ? Keystroke{sf::Keyboard::Tilde, 0, false} : Keystroke{noKey, static_cast<char>(unicode), false});
+        queued.push_back(grave ? Keystroke{sf::Keyboard::Tilde, 0, {}, false} : Keystroke{noKey, c, {}, false});
+}
+
+void queueRepeats()
+{
+    if (repeating.key == noKey)
+        return;
+    if (!input.held(static_cast<int>(repeating.key)) || waitedOut(repeating.key)) {
+        repeating = {};
+        return;
+    }
+    const double now = keyClockSeconds();
+    if (now < repeating.nextAt)
+        return;
+    // A slow frame gives one repeat, not a burst of them.
+    repeating.nextAt = std::max(repeating.nextAt + repeatIntervalSeconds, now);
+    const uint32_t key = repeating.key;
+    const bool waiting = std::any_of(queued.begin(), queued.end(),
+                                     [key](const Keystroke& stroke) { return stroke.key == key && stroke.repeat; });
+    if (!waiting && queued.size() < maxQueuedKeystrokes)
+        queued.push_back({key, repeating.text, heldModifiers(), true});
 }
 
 void takeTickInput()
@@ -166,42 +241,85 @@ void takeTickInput()
     if (!pollerTicked || handedOutTick == pollerTickCount)
         return;
     handedOutTick = pollerTickCount;
+    if (queued.empty())
+        return;
+    handedOutModifiers = {};
     while (!queued.empty() && isModifier(queued.front().key)) {
         handOut(queued.front());
         queued.pop_front();
     }
     if (queued.empty())
         return;
-    if (queued.front().key != noKey) {
-        handOut(queued.front());
-        queued.pop_front();
+    const bool text = plainText(queued.front());
+    handOut(queued.front());
+    queued.pop_front();
+    if (!text)
         return;
-    }
-    while (!queued.empty() && queued.front().key == noKey) {
-        handOut(queued.front());
+    // A run of typed characters goes out at once; Shift presses within it go along.
+    while (!queued.empty() && pressedKeys.size() + repeatedKeys.size() < maxPressedKeys) {
+        const Keystroke& next = queued.front();
+        if (!(plainText(next) || isShift(next.key)) || (next.key != noKey && handedOutAlready(next.key)))
+            break;
+        handOut(next);
         queued.pop_front();
     }
+}
+
+Modifiers tickModifiers()
+{
+    takeTickInput();
+    return handedOutModifiers;
+}
+
+void setTickModifiers(Modifiers modifiers)
+{
+    handedOutModifiers = modifiers;
+}
+
+void clearTick()
+{
+    pressedKeys.clear();
+    repeatedKeys.clear();
+    typedText.clear();
+    handedOutModifiers = {};
 }
 
 void spendTick()
 {
-    pressedKeys.clear();
-    typedText.clear();
+    clearTick();
     handedOutTick = pollerTickCount;
 }
 
-void waitOutHeldKeys()
+namespace {
+void waitOutHeldKeys(bool sinceAnOpening)
 {
-    // No window takes a repeat from before it opened, of a key let go just now either.
-    std::erase_if(queued, [](const Keystroke& stroke) { return stroke.repeat; });
+    // The sample of this frame may be a frame old: a key pressed since is held through the change.
+    sampleInput();
     for (uint32_t code = 0; code < downByEvents.size(); ++code)
         if (input.held(static_cast<int>(code)))
-            waitOut(code);
+            waitOut(code, sinceAnOpening);
+}
+} // namespace
+
+void windowOpens()
+{
+    spendTick();
+    queued.clear();
+    lastKeyEvent = LastKeyEvent::other;
+    waitOutHeldKeys(true);
+}
+
+void windowCloses()
+{
+    spendTick();
+    std::erase_if(queued, [](const Keystroke& stroke) { return stroke.repeat; });
+    waitOutHeldKeys(false);
 }
 
 void reset()
 {
     pressedKeys.clear();
+    repeatedKeys.clear();
     typedText.clear();
     queued.clear();
     heldAfterWait.clear();
@@ -209,6 +327,8 @@ void reset()
     downByEvents.reset();
     upByEvents.reset();
     lastKeyEvent = LastKeyEvent::other;
+    handedOutModifiers = {};
+    repeating = {};
 }
 
 bool releaseIsReal(uint32_t code)
@@ -217,7 +337,7 @@ bool releaseIsReal(uint32_t code)
         return true;
     // Down in the sample, and pressed just now: a quick second press of it, already down.
     return code < downByEvents.size() && downByEvents.test(code) &&
-           std::chrono::steady_clock::now() - pressedAt[code] < quickestRepeat;
+           keyClockSeconds() - pressedAt[code] < quickestRepeat;
 }
 
 void keyReleased(uint32_t code)
@@ -228,6 +348,8 @@ void keyReleased(uint32_t code)
         downByEvents.reset(code);
         upByEvents.set(code);
     }
+    if (repeating.key == code)
+        repeating = {};
     lastKeyEvent = LastKeyEvent::other;
 }
 
@@ -263,13 +385,13 @@ void forgetReleasedKeys()
     upByEvents.reset();
 }
 
-static bool takeKey(uint32_t key, bool consume)
+static bool takeKey(std::vector<uint32_t>& list, uint32_t key, bool consume)
 {
-    auto it = std::find(pressedKeys.begin(), pressedKeys.end(), key);
-    if (it == pressedKeys.end())
+    auto it = std::find(list.begin(), list.end(), key);
+    if (it == list.end())
         return false;
     if (consume)
-        pressedKeys.erase(it);
+        list.erase(it);
     return true;
 }
 
@@ -279,11 +401,19 @@ bool keyPressed(int key, bool consume)
     if (key < 0 || !input.focus)
         return false;
     if (key == ctrlZ || key == ctrlY) {
-        if (!input.keyDown(sf::Keyboard::LControl))
+        if (!handedOutModifiers.leftControl)
             return false;
-        return takeKey(key == ctrlZ ? sf::Keyboard::Z : sf::Keyboard::Y, consume);
+        return takeKey(pressedKeys, key == ctrlZ ? sf::Keyboard::Z : sf::Keyboard::Y, consume);
     }
-    return takeKey(static_cast<uint32_t>(key), consume);
+    return takeKey(pressedKeys, static_cast<uint32_t>(key), consume);
+}
+
+bool keyPressedOrRepeated(int key, bool consume)
+{
+    if (keyPressed(key, consume))
+        return true;
+    return key >= 0 && input.focus && key != ctrlZ && key != ctrlY &&
+           takeKey(repeatedKeys, static_cast<uint32_t>(key), consume);
 }
 
 void waitForKeyRelease(int key)
@@ -291,7 +421,7 @@ void waitForKeyRelease(int key)
     // While the key is held, every press that arrives is X11 auto-repeat: drop those from the
     // wait's first pump on, until the release event (which may still be queued when we return).
     if (input.held(key))
-        waitOut(static_cast<uint32_t>(key));
+        waitOut(static_cast<uint32_t>(key), false);
     waitWhile([key] { return input.keyDown(key); });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Keyboard input as a queue of keystrokes handed out a tick at a time into a per-tick list of
-// pressed key codes (SFML key codes, 0..100), key names, and mouse helpers. Live state (focus,
+// Keyboard input as a queue of keystrokes handed out a tick at a time into per-tick lists of
+// pressed and repeated key codes (SFML key codes, 0..100), key names, and mouse helpers. Live state (focus,
 // held keys and buttons) comes through core/Input.h.
 #include <SFML/System/Vector2.hpp>
 
@@ -24,37 +24,76 @@ constexpr uint32_t noKey = 0xFFFFFFFF;
 constexpr int ctrlZ = 98; // F14 stands for Control+Z
 constexpr int ctrlY = 99; // F15 stands for Control+Y
 
-// The keystroke handed out in this tick (takeTickInput); typedText (core/FrameUpdate.h) holds
-// its characters.
+// The modifier keys held when a key went down, as the window's key event told it.
+struct Modifiers {
+    bool control = false;
+    bool leftControl = false; // the left Control key among them (by its own events, or the sample)
+    bool alt = false;
+    bool shift = false;
+    bool system = false;
+};
+
+// The presses handed out in this tick (takeTickInput), and the auto-repeats of a held key handed
+// out in it; typedText (core/FrameUpdate.h) holds what they typed. A key that opens, closes or
+// toggles acts on pressedKeys alone (keyPressed); text editing and list and menu moves take the
+// repeats as well (keyPressedOrRepeated).
 extern std::vector<uint32_t> pressedKeys;
+extern std::vector<uint32_t> repeatedKeys;
 
-// The window's key presses and the characters they type wait in a queue, in the order typed. A
-// tick hands out one keystroke -- a key press with the character it typed (and the modifier
-// presses before it), or a run of characters typed without presses of their own -- the first
-// time the loop that runs the tick asks for its input. A key that moves the focus, answers a
-// question or opens a window has taken effect before the next keystroke is handed out, so that
-// keystroke goes to whatever has the focus then, and a loop that ends or opens leaves the queue
-// to the loop that runs next.
+// The window's key presses wait in a queue, in the order typed, each with the character it
+// typed, the modifiers held at its press and whether it is an auto-repeat. The window repeats no
+// key itself (the window is made with key repeat off): the framework repeats the last key pressed
+// while it is held (queueRepeats). A tick hands out, the first time the loop that runs it asks:
+// one keystroke (with the modifier presses before it), or a run of plain typed characters (no
+// Control, Alt or system key; no key twice), so a burst typed into a box lands at once while a
+// key that moves the focus, answers a question or opens a window has taken effect before the
+// next keystroke is handed out. A window that opens, or the program getting the focus back,
+// drops what was queued before (windowOpens); a window that closes leaves what was typed after
+// the key that closed it to its caller (windowCloses); both wait out the keys held then.
 
-// Queues a key press; -1 is ignored, and a 130th keystroke waiting is refused with a message.
-// A key that was waited out is not added again until its release event (X11 auto-repeat), and
-// a held key's repeat is dropped while another of its repeats still waits.
-void addPressedKey(uint32_t code);
+// Queues a key press with the modifiers of its event; -1 is ignored. A press of a key already
+// down by its events is the window's own auto-repeat (a release/press pair the window did not
+// pair up) and is dropped, as is a press of a key waited out, and a press past the queue's
+// maxQueuedKeystrokes with a message. True when the press was queued.
+bool addPressedKey(uint32_t code, Modifiers modifiers = {});
 // Queues what a TextEntered event typed, as the character of the press just queued or alone:
 // printable ASCII as text, the grave accent as the key Tilde (the console's), nothing else.
 void addTypedCharacter(uint32_t unicode);
-// Hands this tick's keystroke out into pressedKeys and typedText, once a tick and only in a
-// frame that ticked. keyPressed calls it; so does every reader of the lists themselves.
+// Once a tick, after the window's events: queues an auto-repeat of the last key pressed when it
+// has been held repeatDelaySeconds, then every repeatIntervalSeconds (by keyClockSeconds), with
+// what it typed and the modifiers held now. A waited-out key does not repeat, and at most one
+// repeat waits at a time.
+void queueRepeats();
+// Hands this tick's keystrokes out into pressedKeys, repeatedKeys and typedText, once a tick and
+// only in a frame that ticked. keyPressed calls it; so does every reader of the lists themselves.
 void takeTickInput();
+// A tick begins: its lists are emptied, to be filled when its loop asks.
+void clearTick();
 // A nested loop begins or ends: the lists are emptied and this tick hands out nothing more, so
 // that no keystroke goes to a loop that will not look at it, nor twice.
 void spendTick();
-// Every key held now is waited out: its auto-repeat presses, queued or still to come, are
-// dropped until its release; the queued repeats of keys let go already are dropped too. A
-// window that opens does not take a key held from before it.
-void waitOutHeldKeys();
+// A window opens, or the program gets the focus back: the tick is spent, every keystroke queued
+// before now is dropped (a Space tapped as the game-over window opens is the nitro's, not the
+// window's), and every key held now (by a fresh sample) is waited out: it is not repeated, and
+// its presses still to come from before are dropped until its release.
+void windowOpens();
+// A window closes and its caller takes the keys again: the tick is spent, the queued repeats are
+// dropped, the keys typed after the one that closed it stay queued for the caller, and the keys
+// held now are waited out.
+void windowCloses();
 // Forgets every key, queued, handed out or waited out: the state at start-up.
 void reset();
+// The modifiers held at the press of the keystroke handed out this tick (the last of a run of
+// typed characters); none when nothing was handed out.
+Modifiers tickModifiers();
+// For a caller that fills the tick's lists itself (tests): what their keys were pressed with.
+void setTickModifiers(Modifiers modifiers);
+
+constexpr std::size_t maxQueuedKeystrokes = 1024;
+constexpr double repeatDelaySeconds = 0.5;
+constexpr double repeatIntervalSeconds = 0.04;
+// The clock of auto-repeat and of the release guard, in seconds; tests set their own.
+extern double (*keyClockSeconds)();
 
 // Whether a release event ends the key's press: the sample has it up, or it went down too short
 // a time ago for X to be repeating it (the sample may hold a quick second press of it).
@@ -73,8 +112,10 @@ void settleReleases();
 void forgetReleasedKeys();
 
 // Whether key was pressed this tick (window focused); consume removes its first occurrence.
-// ctrlZ / ctrlY are true when the left Control key is held and Z / Y was pressed.
+// ctrlZ / ctrlY are true when Z / Y was pressed with the left Control held at its press.
 bool keyPressed(int key, bool consume);
+// keyPressed, or else an auto-repeat of the key handed out this tick.
+bool keyPressedOrRepeated(int key, bool consume);
 
 // Pumps frames (runWaitLoop) until the key is up, the window loses focus, or 0.5 s pass. A key still
 // held afterwards is ignored until it is released; so are its repeats queued already.

@@ -83,6 +83,10 @@ void createWindow(const sf::VideoMode& mode, const sf::String& caption, sf::Uint
     // drawn so stays wrong. The new context is the current one.
     if (renderWindow->isOpen())
         renderWindow->resetGLStates();
+    // The keyboard repeats what it wants repeated itself (Keyboard::queueRepeats): a key that
+    // opens, closes or toggles acts once a press however long it is held.
+    if (renderWindow->isOpen())
+        renderWindow->setKeyRepeatEnabled(false);
 }
 
 Emulation computeEmulation(float W, float H, int width, int height)

@@ -68,16 +68,19 @@ std::string shownCase(const std::string& key, std::string entryName)
     return key.substr(0, key.size() - entryName.size()) + entryName;
 }
 
-// The first of Up, Down, PageUp and PageDown pressed this tick, taken from the list; noKey when none.
+// The first of Up, Down, PageUp and PageDown pressed (or repeated) this tick, taken from the
+// lists; noKey when none.
 uint32_t takeListKey()
 {
     Keyboard::takeTickInput();
-    for (auto it = Keyboard::pressedKeys.begin(); it != Keyboard::pressedKeys.end(); ++it) {
-        const uint32_t key = *it;
-        if (key == sf::Keyboard::Up || key == sf::Keyboard::Down || key == sf::Keyboard::PageUp ||
-            key == sf::Keyboard::PageDown) {
-            Keyboard::pressedKeys.erase(it);
-            return key;
+    for (std::vector<uint32_t>* keys : {&Keyboard::pressedKeys, &Keyboard::repeatedKeys}) {
+        for (auto it = keys->begin(); it != keys->end(); ++it) {
+            const uint32_t key = *it;
+            if (key == sf::Keyboard::Up || key == sf::Keyboard::Down || key == sf::Keyboard::PageUp ||
+                key == sf::Keyboard::PageDown) {
+                keys->erase(it);
+                return key;
+            }
         }
     }
     return Keyboard::noKey;

@@ -105,12 +105,14 @@ void Button::update()
     // A disabled button is not there for the keyboard either.
     if (shortcutKey == Keyboard::noKey || !enabled)
         return;
-    if (shortcutKey == sf::Keyboard::F4 && input.keyDown(sf::Keyboard::LAlt))
+    // Alt+F4 is the window manager's, also when Alt was let go before the tick handed F4 out.
+    if (shortcutKey == sf::Keyboard::F4 && (Keyboard::tickModifiers().alt || input.keyDown(sf::Keyboard::LAlt)))
         return;
     const int key = static_cast<int>(shortcutKey);
     if (Keyboard::keyPressed(key, true)) {
         Keyboard::waitForKeyRelease(key);
         Keyboard::pressedKeys.clear();
+        Keyboard::repeatedKeys.clear();
         clicked = true;
     }
 }

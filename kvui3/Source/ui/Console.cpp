@@ -184,10 +184,18 @@ void handleInput()
     Keyboard::takeTickInput();
     TextBox& box = consoleWidgets->consoleEdit;
     TextEdit& edit = box.edit;
+    // Enter runs the line once a press; Up and Down step through the history while held.
     const auto& keys = Keyboard::pressedKeys;
-    const auto key = std::find_if(keys.begin(), keys.end(), [](uint32_t k) {
+    auto key = std::find_if(keys.begin(), keys.end(), [](uint32_t k) {
         return k == sf::Keyboard::Enter || k == sf::Keyboard::Up || k == sf::Keyboard::Down;
     });
+    if (key == keys.end()) {
+        const auto& repeats = Keyboard::repeatedKeys;
+        key = std::find_if(repeats.begin(), repeats.end(),
+                           [](uint32_t k) { return k == sf::Keyboard::Up || k == sf::Keyboard::Down; });
+        if (key == repeats.end())
+            key = keys.end();
+    }
     const int historySize = static_cast<int>(consoleHistory.size());
     if (input.focus && key != keys.end()) {
         if (*key == sf::Keyboard::Enter) {

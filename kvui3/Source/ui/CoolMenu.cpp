@@ -265,9 +265,9 @@ void CoolMenu::updateInput()
         break;
     }
 
-    if (Keyboard::keyPressed(sf::Keyboard::Up, true))
+    if (Keyboard::keyPressedOrRepeated(sf::Keyboard::Up, true))
         select(current - 1);
-    else if (Keyboard::keyPressed(sf::Keyboard::Down, true))
+    else if (Keyboard::keyPressedOrRepeated(sf::Keyboard::Down, true))
         select(current + 1);
 
     if (Keyboard::keyPressed(sf::Keyboard::Escape, true)) {

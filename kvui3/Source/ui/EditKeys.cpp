@@ -17,12 +17,17 @@ sf::String fromLatin1(std::string_view text)
 
 bool controlHeld()
 {
-    return input.keyDown(Key::LControl) || input.keyDown(Key::RControl);
+    return Keyboard::tickModifiers().control;
 }
 
 bool shiftDown()
 {
-    return input.keyDown(Key::LShift) || input.keyDown(Key::RShift);
+    return Keyboard::tickModifiers().shift;
+}
+
+bool altHeld()
+{
+    return Keyboard::tickModifiers().alt;
 }
 
 void waitOut(std::initializer_list<Key> keys)
@@ -30,6 +35,7 @@ void waitOut(std::initializer_list<Key> keys)
     for (Key key : keys)
         Keyboard::waitForKeyRelease(key);
     Keyboard::pressedKeys.clear();
+    Keyboard::repeatedKeys.clear();
 }
 
 } // namespace kv::editKeys

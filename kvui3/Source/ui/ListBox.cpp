@@ -296,15 +296,15 @@ void ListBox::handleKeys()
     if (!keyboard || !hasFocus() || items.empty())
         return;
     const int32_t rows = visibleRows();
-    if (Keyboard::keyPressed(sf::Keyboard::Up, true))
+    if (Keyboard::keyPressedOrRepeated(sf::Keyboard::Up, true))
         moveUp(1);
-    else if (Keyboard::keyPressed(sf::Keyboard::Down, true))
+    else if (Keyboard::keyPressedOrRepeated(sf::Keyboard::Down, true))
         moveSelection(1);
 
-    if (Keyboard::keyPressed(sf::Keyboard::PageUp, true)) {
+    if (Keyboard::keyPressedOrRepeated(sf::Keyboard::PageUp, true)) {
         selected = std::max(selected - rows, 0);
         top = std::max(top - rows, 0);
-    } else if (Keyboard::keyPressed(sf::Keyboard::PageDown, true)) {
+    } else if (Keyboard::keyPressedOrRepeated(sf::Keyboard::PageDown, true)) {
         selected = std::min(selected + rows, count() - 1);
         top += rows;
         if (top + rows >= count())

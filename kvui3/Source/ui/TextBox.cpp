@@ -349,7 +349,7 @@ void TextBox::update()
         Keyboard::takeTickInput();
         handleKeys();
         if (focused()) {
-            if (!controlHeld() && !input.keyDown(Key::LAlt))
+            if (!controlHeld() && !altHeld())
                 typeText(edit, typedText);
             handleClipboardKeys();
             handleMouse();
@@ -361,31 +361,35 @@ void TextBox::update()
 void TextBox::handleKeys()
 {
     const bool control = controlHeld();
-    for (uint32_t key : Keyboard::pressedKeys) {
-        switch (key) {
-        case Key::Backspace:
-            backspace(edit);
-            break;
-        case Key::Tab:
-            focusedComponentId = nextFocusId(focusedComponentId);
-            writeLog("Tab: focus on component " + std::to_string(focusedComponentId));
-            if (!focused()) {
-                // The Tab's keystroke has its tick to itself; the box it moved to may update
-                // later in the same frame, and takes nothing of it.
-                Keyboard::keyPressed(Key::Tab, true);
-                typedText.clear();
-                return;
+    for (const std::vector<uint32_t>* keys : editKeyLists) {
+        for (uint32_t key : *keys) {
+            switch (key) {
+            case Key::Backspace:
+                backspace(edit);
+                break;
+            case Key::Tab:
+                if (keys != &Keyboard::pressedKeys)
+                    break; // Tab moves the focus once a press
+                focusedComponentId = nextFocusId(focusedComponentId);
+                writeLog("Tab: focus on component " + std::to_string(focusedComponentId));
+                if (!focused()) {
+                    // The Tab's keystroke has its tick to itself; the box it moved to may update
+                    // later in the same frame, and takes nothing of it.
+                    Keyboard::keyPressed(Key::Tab, true);
+                    typedText.clear();
+                    return;
+                }
+                break;
+            case Key::Home: moveCursor(edit, CursorMove::home, shiftHeld); break;
+            case Key::End: moveCursor(edit, CursorMove::end, shiftHeld); break;
+            case Key::Left: moveCursor(edit, control ? CursorMove::wordLeft : CursorMove::left, shiftHeld); break;
+            case Key::Right: moveCursor(edit, control ? CursorMove::wordRight : CursorMove::right, shiftHeld); break;
+            case Key::Delete:
+                if (!shiftHeld) // Shift+Delete cuts
+                    deleteForward(edit);
+                break;
+            default: break;
             }
-            break;
-        case Key::Home: moveCursor(edit, CursorMove::home, shiftHeld); break;
-        case Key::End: moveCursor(edit, CursorMove::end, shiftHeld); break;
-        case Key::Left: moveCursor(edit, control ? CursorMove::wordLeft : CursorMove::left, shiftHeld); break;
-        case Key::Right: moveCursor(edit, control ? CursorMove::wordRight : CursorMove::right, shiftHeld); break;
-        case Key::Delete:
-            if (!shiftHeld) // Shift+Delete cuts
-                deleteForward(edit);
-            break;
-        default: break;
         }
     }
 }
@@ -403,7 +407,7 @@ void TextBox::handleClipboardKeys()
                (shiftHeld && Keyboard::keyPressed(Key::Insert, true))) {
         pasteClipboard();
         waitOut({Key::V, Key::Insert});
-    } else if (input.keyDown(Key::LControl) && Keyboard::keyPressed(Key::A, true)) {
+    } else if (Keyboard::tickModifiers().leftControl && Keyboard::keyPressed(Key::A, true)) {
         selectAll(edit);
     }
 }

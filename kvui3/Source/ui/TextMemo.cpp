@@ -336,9 +336,9 @@ void TextMemo::update()
     handleKeys();
     if (focused()) {
         handleClipboardKeys();
-        if (!controlHeld() && !input.keyDown(Key::LAlt))
+        if (!controlHeld() && !altHeld())
             typeText(typedText);
-        if (input.keyDown(Key::LControl) && Keyboard::keyPressed(Key::A, true))
+        if (Keyboard::tickModifiers().leftControl && Keyboard::keyPressed(Key::A, true))
             selectAll();
         handleMouse();
     }
@@ -352,44 +352,48 @@ void TextMemo::update()
 void TextMemo::handleKeys()
 {
     const bool control = controlHeld();
-    for (uint32_t key : Keyboard::pressedKeys) {
-        switch (key) {
-        case Key::Enter:
-            deleteSelection();
-            cursor = insertText(cursor, "\n");
-            break;
-        case Key::Backspace:
-            if (!deleteSelection() && cursor > 0) {
-                text.erase(cursor - 1, 1);
-                --cursor;
-                ++revision_;
+    for (const std::vector<uint32_t>* keys : editKeyLists) {
+        for (uint32_t key : *keys) {
+            switch (key) {
+            case Key::Enter:
+                deleteSelection();
+                cursor = insertText(cursor, "\n");
+                break;
+            case Key::Backspace:
+                if (!deleteSelection() && cursor > 0) {
+                    text.erase(cursor - 1, 1);
+                    --cursor;
+                    ++revision_;
+                }
+                break;
+            case Key::Tab:
+                if (keys != &Keyboard::pressedKeys)
+                    break; // Tab moves the focus once a press
+                focusedComponentId = nextFocusId(focusedComponentId);
+                if (!focused()) {
+                    // The Tab's keystroke has its tick to itself; the widget it moved to may update
+                    // later in the same frame, and takes nothing of it.
+                    Keyboard::keyPressed(Key::Tab, true);
+                    typedText.clear();
+                    return;
+                }
+                break;
+            case Key::PageUp: moveCursor(moveUp(visibleLines()), shiftHeld); break;
+            case Key::PageDown: moveCursor(moveDown(visibleLines()), shiftHeld); break;
+            case Key::Home: moveCursor(control ? 0 : lineStart(lineOfIndex(cursor)), shiftHeld); break;
+            case Key::End: moveCursor(control ? text.size() : lineEnd(lineOfIndex(cursor)), shiftHeld); break;
+            case Key::Delete:
+                if (!shiftHeld && !deleteSelection() && cursor < text.size()) { // Shift+Delete cuts
+                    text.erase(cursor, 1);
+                    ++revision_;
+                }
+                break;
+            case Key::Left: moveCursor(cursor > 0 ? cursor - 1 : 0, shiftHeld); break;
+            case Key::Right: moveCursor(cursor + 1, shiftHeld); break;
+            case Key::Up: moveCursor(moveUp(1), shiftHeld); break;
+            case Key::Down: moveCursor(moveDown(1), shiftHeld); break;
+            default: break;
             }
-            break;
-        case Key::Tab:
-            focusedComponentId = nextFocusId(focusedComponentId);
-            if (!focused()) {
-                // The Tab's keystroke has its tick to itself; the widget it moved to may update
-                // later in the same frame, and takes nothing of it.
-                Keyboard::keyPressed(Key::Tab, true);
-                typedText.clear();
-                return;
-            }
-            break;
-        case Key::PageUp: moveCursor(moveUp(visibleLines()), shiftHeld); break;
-        case Key::PageDown: moveCursor(moveDown(visibleLines()), shiftHeld); break;
-        case Key::Home: moveCursor(control ? 0 : lineStart(lineOfIndex(cursor)), shiftHeld); break;
-        case Key::End: moveCursor(control ? text.size() : lineEnd(lineOfIndex(cursor)), shiftHeld); break;
-        case Key::Delete:
-            if (!shiftHeld && !deleteSelection() && cursor < text.size()) { // Shift+Delete cuts
-                text.erase(cursor, 1);
-                ++revision_;
-            }
-            break;
-        case Key::Left: moveCursor(cursor > 0 ? cursor - 1 : 0, shiftHeld); break;
-        case Key::Right: moveCursor(cursor + 1, shiftHeld); break;
-        case Key::Up: moveCursor(moveUp(1), shiftHeld); break;
-        case Key::Down: moveCursor(moveDown(1), shiftHeld); break;
-        default: break;
         }
     }
 }

@@ -204,10 +204,15 @@ TEST(Keyboard, ConsumeCapAndControlCombinations)
     EXPECT_TRUE(kv::Keyboard::keyPressed(sf::Keyboard::Enter, true));
     EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::Enter, true));
 
+    // Control+Z is the Control held at Z's press, whatever is held when it is handed out.
     kv::Keyboard::addPressedKey(sf::Keyboard::Z);
+    FakeInput::keys.insert(sf::Keyboard::LControl);
     keysOfNextTick();
     EXPECT_FALSE(kv::Keyboard::keyPressed(kv::Keyboard::ctrlZ, false));
-    FakeInput::keys.insert(sf::Keyboard::LControl);
+    kv::Keyboard::keyReleased(sf::Keyboard::Z);
+    kv::Keyboard::addPressedKey(sf::Keyboard::Z, {.control = true});
+    FakeInput::keys.clear();
+    keysOfNextTick();
     EXPECT_TRUE(kv::Keyboard::keyPressed(kv::Keyboard::ctrlZ, true));
     EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::Z, false));
 
@@ -219,47 +224,54 @@ TEST(Keyboard, ConsumeCapAndControlCombinations)
 
     kv::Keyboard::addPressedKey(kv::Keyboard::noKey);
     EXPECT_TRUE(keysOfNextTick().empty());
-    // At most 129 keystrokes wait to be handed out (from keys not held before, whose second
-    // presses in the run are their first repeats).
+    // At most maxQueuedKeystrokes wait to be handed out; one more is refused with a message.
     kv::Keyboard::reset();
     testing::internal::CaptureStderr();
-    for (int i = 0; i < 130; i++)
-        kv::Keyboard::addPressedKey(static_cast<uint32_t>(i % 100));
+    for (size_t i = 0; i <= kv::Keyboard::maxQueuedKeystrokes; i++) {
+        kv::Keyboard::addPressedKey(sf::Keyboard::F1);
+        kv::Keyboard::keyReleased(sf::Keyboard::F1);
+    }
     std::string err = testing::internal::GetCapturedStderr();
     size_t handedOut = 0;
-    for (int tick = 0; tick < 200; tick++)
+    for (size_t tick = 0; tick < 2 * kv::Keyboard::maxQueuedKeystrokes; tick++)
         handedOut += keysOfNextTick().size();
-    EXPECT_EQ(handedOut, 129u);
+    EXPECT_EQ(handedOut, kv::Keyboard::maxQueuedKeystrokes);
     EXPECT_NE(err.find("Keyboard::addPressedKey: Too many pressed keycodes."), std::string::npos);
 }
 
-// Up held through a long drive repeats faster than the ticks hand keystrokes out: a key pressed
-// after it is handed out at once, and what the held key typed stays in order.
-TEST(Keyboard, AHeldKeyRepeatingFasterThanTheTicksHoldsNoLaterKeyBack)
+// Up held through a long drive: the window's own repeats (pairs it did not match up) are dropped,
+// the keyboard repeats Up itself once it has been held half a second, a key pressed after it is
+// handed out at once, and a window that opens takes no repeat of it.
+TEST(Keyboard, AHeldKeyRepeatsByItsOwnClockAndHoldsNoLaterKeyBack)
 {
     FakeInput input;
     FakeInput::keys = {sf::Keyboard::Up};
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
-    int ups = 0;
+    EXPECT_EQ(FakeInput::tickAfter(0), (std::vector<uint32_t> {sf::Keyboard::Up}));
+    int presses = 0, repeats = 0;
     for (int tick = 0; tick < 300; tick++) {
         kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
-        kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
-        ups += static_cast<int>(keysOfNextTick().size());
+        presses += static_cast<int>(FakeInput::tickAfter(1.0 / 30).size());
+        repeats += static_cast<int>(kv::Keyboard::repeatedKeys.size());
+        EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::Up, false)) << "a repeat is no press";
     }
-    EXPECT_EQ(ups, 300);
+    EXPECT_EQ(presses, 0);
+    // Ten seconds held, repeating after half a second every 0.04 s at most once a tick.
+    EXPECT_GE(repeats, 230);
+    EXPECT_LE(repeats, 286);
     FakeInput::keys.insert(sf::Keyboard::LControl);
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::LControl));
-    std::vector<uint32_t> next = keysOfNextTick();
+    std::vector<uint32_t> next = FakeInput::tickAfter(1.0 / 30);
     if (std::find(next.begin(), next.end(), sf::Keyboard::LControl) == next.end())
-        next = keysOfNextTick();
+        next = FakeInput::tickAfter(1.0 / 30);
     EXPECT_NE(std::find(next.begin(), next.end(), sf::Keyboard::LControl), next.end());
 
-    // Let go as a window opens: the repeat still queued is not the window's.
-    kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
-    FakeInput::keys = {sf::Keyboard::LControl};
-    kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::Up));
-    kv::Keyboard::waitOutHeldKeys();
-    EXPECT_TRUE(keysOfNextTick().empty());
+    // A window opens while Up is still held: it takes no repeat of it, however long it stays.
+    kv::Keyboard::windowOpens();
+    for (int tick = 0; tick < 60; tick++) {
+        FakeInput::tickAfter(1.0 / 30);
+        EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
+    }
 }
 
 TEST(Keyboard, AWaitedOutKeyDoesNotRepeatWhileHeld)
@@ -440,18 +452,18 @@ TEST(Keyboard, AWaitOutDropsTheQueuedRepeatsOfItsKeyAndKeepsWhatWasTypedAhead)
     EXPECT_TRUE(keysOfNextTick().empty());
     EXPECT_EQ(kv::typedText, "");
 
-    // Released and pressed again before the next wait-out: that press is the player's.
+    // Released and pressed again, then a window opens: the press came before the window, which
+    // takes nothing of it, nor of its repeats still to come.
     FakeInput::keys.clear();
     kv::handleEvent(keyEvent(sf::Event::KeyReleased, sf::Keyboard::A));
     FakeInput::keys = {sf::Keyboard::A};
     press(sf::Keyboard::A, 'a');
-    press(sf::Keyboard::A, 'a'); // its repeat
-    kv::Keyboard::waitOutHeldKeys(); // a window opens
-    EXPECT_EQ(keysOfNextTick(), (std::vector<uint32_t> {sf::Keyboard::A}));
-    EXPECT_EQ(kv::typedText, "a");
+    kv::Keyboard::windowOpens(); // a window opens
     EXPECT_TRUE(keysOfNextTick().empty());
-    press(sf::Keyboard::A, 'a'); // and the repeats still to come
-    EXPECT_TRUE(keysOfNextTick().empty());
+    EXPECT_EQ(kv::typedText, "");
+    press(sf::Keyboard::A, 'a'); // a window repeat that came late
+    EXPECT_TRUE(FakeInput::tickAfter(2).empty());
+    EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
     EXPECT_EQ(kv::typedText, "");
 }
 

@@ -54,6 +54,8 @@ protected:
     void press(sf::Keyboard::Key key)
     {
         Keyboard::addPressedKey(static_cast<uint32_t>(key));
+        if (!kv::input.held(key)) // a tap: its release comes with it
+            Keyboard::keyReleased(static_cast<uint32_t>(key));
         test::FakeInput::nextTick();
     }
     int count(Audio::SoundNumber n) const { return static_cast<int>(std::count(played.begin(), played.end(), n)); }

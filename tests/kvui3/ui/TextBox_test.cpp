@@ -213,6 +213,7 @@ protected:
     {
         test::FakeInput::keys = held;
         Keyboard::pressedKeys.assign(pressed.begin(), pressed.end());
+        Keyboard::setTickModifiers(test::FakeInput::modifiersOf(held));
         box.update();
         Keyboard::pressedKeys.clear();
         test::FakeInput::keys.clear();
@@ -312,6 +313,7 @@ TEST_F(TextBoxTest, ClipboardKeysGoThroughTheHook)
     // Control+V pastes at the cursor, after this tick's cursor keys, and uses the keys up.
     test::FakeInput::keys = {Key::LControl};
     Keyboard::pressedKeys = {Key::End, Key::V};
+    Keyboard::setTickModifiers(test::FakeInput::modifiersOf({Key::LControl}));
     box.update();
     EXPECT_EQ(box.edit.text, " worldhello");
     EXPECT_EQ(box.edit.cursor, 11);

@@ -79,6 +79,9 @@ protected:
             test::FakeInput::keys.insert(Key::LShift);
         if (modifiers & control)
             test::FakeInput::keys.insert(Key::LControl);
+        Keyboard::setTickModifiers({.control = (modifiers & control) != 0,
+                                    .leftControl = (modifiers & control) != 0,
+                                    .shift = (modifiers & shift) != 0});
         typedText = typed;
         memo.update();
         Keyboard::pressedKeys.clear();

@@ -168,7 +168,7 @@ TEST_F(FrontendWindows, AQuestionAnsweredAndItsWindowClosedByTwoQuickPresses)
             script.at(12, [&](DialogScript& s) {
                 if (c.held)
                     kv::test::FakeInput::keys = {c.answer};
-                s.pressNow(c.answer);
+                s.tapNow(c.answer);
             });
             script.press(12 + c.escapeAfter, sf::Keyboard::Escape);
             script.at(17, [](DialogScript& s) {
@@ -194,7 +194,7 @@ TEST_F(FrontendWindows, PlayerOptionsStoresTheNameOnlyWhenOneIsGiven)
 {
     tvl::program.gameSettings.playerName = "Player";
     DialogScript script;
-    script.every(2, 8, [](DialogScript& s) { s.pressNow(sf::Keyboard::BackSpace); });
+    script.every(2, 8, [](DialogScript& s) { s.tapNow(sf::Keyboard::BackSpace); });
     script.press(10, sf::Keyboard::Enter); // Done with no name: the message
     script.press(14, sf::Keyboard::Enter); // its OK
     script.type(18, "Racer X");

@@ -98,13 +98,14 @@ protected:
     }
 
     // In a script's step: Enter, once, on the box that opened on "Server disconnected" (the
-    // newest message line); disconnectedShown from then on.
+    // newest message line) once it is up; disconnectedShown from then on.
     void answerServerDisconnected(DialogScript& s)
     {
-        if (disconnectedShown || kv::messageList.empty() || kv::messageList.back().text != "Server disconnected")
+        if (disconnectedShown || !kv::modalDialogRunning || kv::messageList.empty() ||
+            kv::messageList.back().text != "Server disconnected")
             return;
         disconnectedShown = true;
-        s.pressNow(sf::Keyboard::Enter);
+        s.tapNow(sf::Keyboard::Enter);
     }
 
     // The join through the wait screen and the game the server takes it into, with its log.
@@ -186,7 +187,7 @@ TEST_F(ClientGameEnd, AKickOrAnotherVersionIsToldBeforeServerDisconnected)
             } else if (sent && !told && kv::modalDialogRunning) {
                 told = true;
                 roleTold = program.netRole;
-                s.pressNow(sf::Keyboard::Enter);
+                s.tapNow(sf::Keyboard::Enter);
             } else if (told) {
                 answerServerDisconnected(s);
             }
