@@ -16,9 +16,9 @@ start_game "$dir" ALSOFT_DRIVERS=wave ALSOFT_CONF="$dir/alsoft.conf" || fail "wi
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 menu_music='Playing music from base\\music\\MainMenu.mus'
 wait_log "$dir/stderr.txt" "$menu_music" 30 || fail "the menu did not come up"
-# Return opens the carousel on the meadow map; Return at once starts it.
+# Return opens the carousel on the meadow map; Return starts it.
 game_music='Playing music from Base\\Music\\GreenMeadow.mus'
-xdotool key --window "$win" --delay 40 Return Return
+open_first_map "$dir/stderr.txt" || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the map selection did not show"; }
 wait_log "$dir/stderr.txt" "$game_music" 30 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the meadow game did not start"; }
 wait_log "$dir/stderr.txt" 'Showing Game: ' 30 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the meadow game showed no frame"; }
 

@@ -10,13 +10,13 @@ question='Confirm: End game and return to menu?'
 menu_music='Playing music from base\\music\\MainMenu.mus'
 game_music='Playing music from Base\\Music\\'
 
-# From the menu into a game: Return opens the carousel, Return at once starts its map; then the
-# map's music and its first frame.
+# From the menu into a game: Return opens the carousel, Return starts its map; then the map's
+# music and its first frame.
 start_a_game() {
     local before games
     before=$(count_log "$dir/stderr.txt" "$game_music")
     games=$(count_log "$dir/stderr.txt" 'Showing Game: ')
-    xdotool key --window "$win" --delay 40 Return Return
+    open_first_map "$dir/stderr.txt" || return 1
     wait_log_count "$dir/stderr.txt" "$game_music" $((before + 1)) 30 &&
         wait_log_count "$dir/stderr.txt" 'Showing Game: ' $((games + 1)) 30
 }

@@ -168,13 +168,23 @@ key_and_watch() {
     return 1
 }
 
-# On the menu's first entry: Return opens the carousel, a second Return at once starts its map;
-# waits for the map's music (the log of folder $1), then for the game's first frame; fails the
-# test when either never comes.
+# On the menu's first entry: Return opens the carousel and, once it shows (a key pressed before
+# a window opens is not that window's), Return starts its map; false when the carousel never
+# shows in the log $1.
+open_first_map() {
+    local shown
+    shown=$(count_log "$1" 'Showing Map Selection: ')
+    xdotool key --window "$win" Return
+    wait_log_count "$1" 'Showing Map Selection: ' $((shown + 1)) 30 || return 1
+    xdotool key --window "$win" Return
+}
+
+# From the menu's first entry into its first map (open_first_map); waits for the map's music (the
+# log of folder $1), then for the game's first frame; fails the test when either never comes.
 start_single_player() {
     local music='Playing music from Base\\Music\\' games
     games=$(count_log "$1/stderr.txt" 'Showing Game: ')
-    xdotool key --window "$win" --delay 40 Return Return
+    open_first_map "$1/stderr.txt" || { cat "$1/stderr.txt"; fail "the map selection did not show"; }
     wait_log "$1/stderr.txt" "$music" 30 || { cat "$1/stderr.txt"; fail "the game did not start"; }
     wait_log_count "$1/stderr.txt" 'Showing Game: ' $((games + 1)) 30 || { cat "$1/stderr.txt"; fail "the game showed no frame"; }
 }

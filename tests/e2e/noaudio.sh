@@ -11,7 +11,7 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_log "$dir/stderr.txt" 'Showing Main Menu: ' 30 || { cat "$dir/stderr.txt"; fail "the menu did not come up"; }
 
 # Return opens the map carousel, the next starts its map (no music says so without a device).
-xdotool key --window "$win" --delay 40 Return Return
+open_first_map "$dir/stderr.txt" || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the map selection did not show"; }
 wait_log "$dir/stderr.txt" 'Showing Game: ' 30 || { cat "$dir/stderr.txt"; kill -9 "$pid"; fail "the game did not start"; }
 
 # Driving with nitro plays the engine, the nitro and the ambient loops, where there is sound.
