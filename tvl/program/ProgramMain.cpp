@@ -9,6 +9,7 @@
 #include "core/Scene.h"
 #include "core/Settings.h"
 #include "dialogs/AudioPanelModal.h"
+#include "dialogs/Dialogs.h"
 #include "frontend/ConsoleCommandTable.h"
 #include "frontend/GameLoop.h"
 #include "frontend/MainMenuScene.h"
@@ -46,6 +47,7 @@ int programMain()
         return 1;
     }
     kv::AudioPanel::connectDialogs();
+    kv::connectCloseQuestion();
     // No ImGui settings or log file is read or written.
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;

@@ -85,6 +85,24 @@ static void closeProgram()
     std::exit(0);
 }
 
+bool (*closeQuestion)(const std::string& text) = nullptr;
+
+// Whether the windowed program may close. A close asked for while the question is up (a second
+// click on the close button) is answered by that question.
+static bool closeConfirmed()
+{
+    static bool asking = false;
+    if (asking)
+        return false;
+    const std::string text = "Are you sure you want to close " + appName + " ?";
+    if (!closeQuestion)
+        return askYesNo(text, "Confirm");
+    asking = true;
+    const bool yes = closeQuestion(text);
+    asking = false;
+    return yes;
+}
+
 static sf::Vector2i leftPressPosition;
 // The left Control key by its own events: a quick Ctrl+F12 is over before the next sample.
 static bool leftControlPressed = false;
@@ -93,7 +111,7 @@ void handleEvent(const sf::Event& event)
 {
     switch (event.type) {
     case sf::Event::Closed:
-        if (displayWindowed && !askYesNo("Are you sure you want to close " + appName + " ?", "Confirm"))
+        if (displayWindowed && !closeConfirmed())
             break;
         closeProgram();
         break;

@@ -4,7 +4,15 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <string>
+
 namespace kv {
+
+// The windowed close question (text is the question; true closes). The dialogs layer sets it at
+// start-up (connectCloseQuestion): asked in the window, its frames go on pumping, so the tick
+// callbacks and a quit signal run while it waits. Unset, the platform's box asks, and nothing
+// runs until it is answered.
+extern bool (*closeQuestion)(const std::string& text);
 
 // Starts the tick gate at ticksPerSecond (once).
 void startTickGate();
