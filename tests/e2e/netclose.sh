@@ -61,6 +61,22 @@ wait_exit "$hp" 20; [ "$RC" = 0 ] || { cat "$host/stderr.txt"; fail "SIGTERM: ex
 grep -q 'Shutdown server' "$host/stderr.txt" || { cat "$host/stderr.txt"; fail "the host did not shut its server down on SIGTERM"; }
 told_server_went "$joiner" "$jw" 2
 
+# Again, with the host's window destroyed from outside, and then with its connection to the
+# display cut (xkill): the same road, where Xlib alone would end the program with code 1.
+round=2
+for cut in "$XCLOSE --destroy" "xkill -id"; do
+    round=$((round + 1))
+    wait_log_count "$joiner/stderr.txt" 'Showing Main Menu: ' "$round" 30 || { cat "$joiner/stderr.txt"; fail "the joiner's menu was not drawn"; }
+    host_server "$host" "$jw"
+    join_server "$joiner" "$jw" 0 "$round"
+    wait_log_count "$joiner/stderr.txt" 'Connection accepted' "$round" 20 || { cat "$joiner/stderr.txt"; fail "the joiner was not accepted ($cut)"; }
+    wait_log "$host/stderr.txt" 'Joiner has joined the game' 20 || { cat "$host/stderr.txt"; fail "the host did not see the joiner ($cut)"; }
+    $cut "$hw" > /dev/null
+    wait_exit "$hp" 20; [ "$RC" = 0 ] || { cat "$host/stderr.txt"; fail "$cut: exit code $RC"; }
+    grep -q 'Shutdown server' "$host/stderr.txt" || { cat "$host/stderr.txt"; fail "the host did not shut its server down ($cut)"; }
+    told_server_went "$joiner" "$jw" "$round"
+done
+
 quit_from_menu "$jp" "$jw"
 rm -rf "$host" "$joiner"
 echo "netclose: all checks passed"

@@ -52,6 +52,10 @@ void pumpFrame()
         writeLog("Ending on signal " + std::to_string(signal));
         closeProgram();
     }
+    if (renderWindow.isBuilt() && windowDestroyed(static_cast<unsigned long>(renderWindow->getSystemHandle()))) {
+        writeLog("Ending: the window was destroyed");
+        closeProgram();
+    }
     pollerTicked = false;
     frameTime = static_cast<float>(frameClock.restart().asMicroseconds()) / 1000000.0f;
     if (tickGateStarted && tickGate.advance(frameTime, frameRateLimit, tickInterval)) {
@@ -83,6 +87,14 @@ static void closeProgram()
     renderWindow->close();
     KVCore::shutdown();
     std::exit(0);
+}
+
+void takeCloseRoadOnDisplayLoss()
+{
+    installXErrorHandlers([] {
+        writeLog("Ending: the connection to the display was lost");
+        closeProgram();
+    });
 }
 
 bool (*closeQuestion)(const std::string& text) = nullptr;

@@ -18,8 +18,14 @@ extern bool (*closeQuestion)(const std::string& text);
 void startTickGate();
 void stopTickGate();
 
+// Xlib's errors no longer end the program with code 1 (platform/WindowControl.h): a window
+// destroyed from outside takes the close road at the next frame, a lost display connection at
+// once. KVCore::init calls it before the first window.
+void takeCloseRoadOnDisplayLoss();
+
 // The frame update, run after every displayed frame and from every wait loop. A quit signal
-// received since the last one (platform/Signals.h) takes the close road here.
+// received since the last one (platform/Signals.h), or the window's destruction from outside,
+// takes the close road here.
 void pumpFrame();
 // One tick of input: callbacks, per-tick resets, the window's events.
 void pollEvents();
