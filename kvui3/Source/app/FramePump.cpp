@@ -83,6 +83,12 @@ void pumpFrame()
 
 static void closeProgram()
 {
+    // Once: a display lost on the way comes back here through Xlib's handler, which must not
+    // return, and the road is taken already.
+    static bool closing = false;
+    if (closing)
+        std::_Exit(0);
+    closing = true;
     runOnQuitCallbacks();
     renderWindow->close();
     KVCore::shutdown();
