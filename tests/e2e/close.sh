@@ -8,17 +8,9 @@ dir=$(make_game_folder)
 write_windowed_ini "$dir" 800 600
 printf '[user]\nplayerName=Closer\n[game]\ntokensCount=77\n' > "$dir/tvl.ini"
 start_game "$dir" || fail "window not found"
-"$XCLOSE" "$win"
-answer_close_question no close-confirm || fail "no question was asked"
-# The answer is the program's once its box has gone.
-for i in $(seq 1 300); do
-    xdotool search --name '^Confirm$' > /dev/null 2>&1 || break
-    sleep 0.1
-done
-xdotool search --name '^Confirm$' > /dev/null 2>&1 && fail "the question stayed after No"
+close_and_answer "$dir/stderr.txt" "$win" no close-confirm || { cat "$dir/stderr.txt"; fail "no question was asked, or No was not taken"; }
 kill -0 "$pid" 2>/dev/null || fail "answering No ended the program"
-"$XCLOSE" "$win"
-answer_close_question yes || fail "no question the second time"
+close_and_answer "$dir/stderr.txt" "$win" yes || { cat "$dir/stderr.txt"; fail "no question the second time"; }
 wait_exit "$pid" 20; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "windowed close: exit code $rc"; }
 check_settings_written "$dir" Closer

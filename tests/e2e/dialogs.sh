@@ -72,8 +72,7 @@ wait_log "$dir/stderr.txt" 'Closed tvl.txt' 10 || { cat "$dir/stderr.txt"; fail 
 for i in 1 2 3 4 5 6; do key_and_wait "$dir/stderr.txt" 'Menu cursor: ' Up; done
 start_a_game || { cat "$dir/stderr.txt"; fail "the second game did not start"; }
 ask_question 3 || { cat "$dir/stderr.txt"; fail "the third Escape asked nothing"; }
-"$XCLOSE" "$win"
-answer_close_question yes || fail "closing the window asked nothing"
+close_and_answer "$dir/stderr.txt" "$win" yes || { cat "$dir/stderr.txt"; fail "closing the window asked nothing"; }
 wait_exit "$pid" 20; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "closing inside the dialog: exit code $rc"; }
 check_settings_written "$dir" Asker

@@ -40,8 +40,7 @@ wait_log "$dir/stderr.txt" 'Server bookmark list saved to ServerList.dat' 30 || 
 import -window root "$SHOTS/frontwindows-join.png" 2>/dev/null || true
 
 # Closed by the window manager with the join window open.
-"$XCLOSE" "$win"
-answer_close_question yes || fail "closing the window asked nothing"
+close_and_answer "$dir/stderr.txt" "$win" yes || { cat "$dir/stderr.txt"; fail "closing the window asked nothing"; }
 wait_exit "$pid" 20; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "close: exit code $rc"; }
 grep -qx 'playerName=Racer' "$dir/tvl.ini" || { cat "$dir/tvl.ini"; fail "tvl.ini lost the player name"; }

@@ -132,19 +132,33 @@ key_and_wait() {
     act_and_wait "$file" "$pattern" xdotool key --window "$win" "$@"
 }
 
-# Answers the window system's "Confirm" box that closing a windowed game asks, with the given
-# button (yes or no) once it shows; a second word names a screenshot of it in $SHOTS.
-answer_close_question() {
-    local button=$1 shot=${2:-} i box=""
-    for i in $(seq 1 300); do
-        box=$(xdotool search --name '^Confirm$' 2>/dev/null | head -n1 || true)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
-    [ -n "$box" ] || return 1
+# Closes window $2 as the window manager's close button does and waits for the "Confirm"
+# question that a windowed game then asks in its window (log $1); a third word names a
+# screenshot of it in $SHOTS. False when no question shows.
+ask_to_close() {
+    local log=$1 w=$2 shot=${3:-} shown
+    shown=$(count_log "$log" 'Showing Confirm: ')
+    "$XCLOSE" "$w"
+    wait_log_count "$log" 'Showing Confirm: ' $((shown + 1)) 30 || return 1
+    grep 'Confirm: ' "$log" | grep -v 'Showing\|Closed' | tail -n1 | grep -q "Are you sure you want to close Torvale! ?" || return 1
     [ -n "$shot" ] && { import -window root "$SHOTS/$shot.png" 2>/dev/null || true; }
-    xdotool windowfocus --sync "$box" 2>/dev/null || true
-    if [ "$button" = yes ]; then xdotool key --window "$box" Return; else xdotool key --window "$box" Escape; fi
+    return 0
+}
+
+# Answers the close question of window $2 (log $1) with button $3 (yes: Return, no: Escape); for
+# No, waits for the answer in the log (Yes ends the program, which may not live to write it).
+# False when No is not taken.
+answer_close() {
+    local log=$1 w=$2 button=$3 answered
+    answered=$(count_log "$log" 'Confirm: No$')
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    if [ "$button" = yes ]; then xdotool key --window "$w" Return; else xdotool key --window "$w" Escape; fi
+    [ "$button" = yes ] || wait_log_count "$log" 'Confirm: No$' $((answered + 1)) 30
+}
+
+# ask_to_close (log $1, window $2, screenshot $4), then answer_close with button $3.
+close_and_answer() {
+    ask_to_close "$1" "$2" "${4:-}" && answer_close "$1" "$2" "$3"
 }
 
 # Fails unless folder $1 holds both settings files as the program writes them on its way out:

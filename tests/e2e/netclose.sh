@@ -33,9 +33,18 @@ join_server "$joiner" "$jw" 2 1
 wait_log "$joiner/stderr.txt" 'Connection accepted' 20 || { cat "$joiner/stderr.txt"; fail "the joiner was not accepted"; }
 wait_log "$host/stderr.txt" 'Joiner has joined the game' 20 || { cat "$host/stderr.txt"; fail "the host did not see the joiner"; }
 
-# The window manager's close, then Yes.
-"$XCLOSE" "$hw"
-answer_close_question yes || fail "closing the host's window asked nothing"
+# The window manager's close. While the host asks, its network goes on: a line the joiner says
+# reaches the host and comes back through it. Then Yes.
+ask_to_close "$host/stderr.txt" "$hw" || { cat "$host/stderr.txt"; fail "closing the host's window asked nothing"; }
+xdotool windowfocus --sync "$jw" 2>/dev/null || true
+act_and_wait "$joiner/stderr.txt" 'Showing Console: ' xdotool key --window "$jw" grave
+xdotool type --window "$jw" --delay 40 'say "while the host asks"'
+xdotool key --window "$jw" Return
+wait_log "$host/stderr.txt" ': while the host asks$' 15 || { cat "$host/stderr.txt"; fail "the asking host did not hear the line said"; }
+wait_log "$joiner/stderr.txt" ': while the host asks$' 15 || { cat "$joiner/stderr.txt"; fail "the asking host did not send the line on"; }
+act_and_wait "$joiner/stderr.txt" 'Closed Console$' xdotool key --window "$jw" grave
+grep -q 'Confirm: \(Yes\|No\)$' "$host/stderr.txt" && fail "the host's question was answered before Yes"
+answer_close "$host/stderr.txt" "$hw" yes
 wait_exit "$hp" 20; [ "$RC" = 0 ] || { cat "$host/stderr.txt"; fail "the host's close: exit code $RC"; }
 grep -q 'Shutdown server' "$host/stderr.txt" || { cat "$host/stderr.txt"; fail "the host did not shut its server down on the close road"; }
 told_server_went "$joiner" "$jw" 1
@@ -51,6 +60,22 @@ kill -s TERM "$hp"
 wait_exit "$hp" 20; [ "$RC" = 0 ] || { cat "$host/stderr.txt"; fail "SIGTERM: exit code $RC"; }
 grep -q 'Shutdown server' "$host/stderr.txt" || { cat "$host/stderr.txt"; fail "the host did not shut its server down on SIGTERM"; }
 told_server_went "$joiner" "$jw" 2
+
+# Again, with the host's window destroyed from outside, and then with its connection to the
+# display cut (xkill): the same road, where Xlib alone would end the program with code 1.
+round=2
+for cut in "$XCLOSE --destroy" "xkill -id"; do
+    round=$((round + 1))
+    wait_log_count "$joiner/stderr.txt" 'Showing Main Menu: ' "$round" 30 || { cat "$joiner/stderr.txt"; fail "the joiner's menu was not drawn"; }
+    host_server "$host" "$jw"
+    join_server "$joiner" "$jw" 0 "$round"
+    wait_log_count "$joiner/stderr.txt" 'Connection accepted' "$round" 20 || { cat "$joiner/stderr.txt"; fail "the joiner was not accepted ($cut)"; }
+    wait_log "$host/stderr.txt" 'Joiner has joined the game' 20 || { cat "$host/stderr.txt"; fail "the host did not see the joiner ($cut)"; }
+    $cut "$hw" > /dev/null
+    wait_exit "$hp" 20; [ "$RC" = 0 ] || { cat "$host/stderr.txt"; fail "$cut: exit code $RC"; }
+    grep -q 'Shutdown server' "$host/stderr.txt" || { cat "$host/stderr.txt"; fail "the host did not shut its server down ($cut)"; }
+    told_server_went "$joiner" "$jw" "$round"
+done
 
 quit_from_menu "$jp" "$jw"
 rm -rf "$host" "$joiner"

@@ -15,12 +15,17 @@ grep -q "KVCore::init failed." "$dir/stderr.txt" || fail "no display: message mi
 [ ! -f "$dir/kvui3.ini" ] || fail "no display: kvui3.ini written"
 rm -rf "$dir"
 
-# Windowed from kvui3.ini; Escape ends with code 0 and the settings written.
+# Windowed from kvui3.ini; Escape ends with code 0 and the settings written. The temporaries
+# that saves killed before their rename left go at start-up, not those of a writer that runs.
 dir=$(make_game_folder)
 write_windowed_ini "$dir" 1024 768
+true & dead=$!; wait "$dead"
+for f in "ServerList.dat.$dead-0.tmp" "tvl.ini.$dead-3.tmp" "ServerList.dat.$$-0.tmp"; do echo x > "$dir/$f"; done
 start_game "$dir" || fail "window not found"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_log "$dir/stderr.txt" "$menu_music" 30 || { cat "$dir/stderr.txt"; fail "the menu did not come up"; }
+[ ! -e "$dir/ServerList.dat.$dead-0.tmp" ] && [ ! -e "$dir/tvl.ini.$dead-3.tmp" ] || fail "a dead save's temporary stayed"
+[ -e "$dir/ServerList.dat.$$-0.tmp" ] || fail "a running writer's temporary went"
 geometry=$(xdotool getwindowgeometry "$win")
 echo "$geometry" | grep -q "1024x768" || fail "windowed geometry: $geometry"
 import -window root "$SHOTS/startup-windowed.png" 2>/dev/null || true

@@ -109,6 +109,8 @@ public:
         event.key = {key, false, false, false, false};
         queue_.push_back(event);
     }
+    // Any event, in the tick of the step that queues it.
+    void queue(const sf::Event& event) { queue_.push_back(event); }
     void queueButton(sf::Event::EventType type, sf::Vector2i p)
     {
         sf::Event event;

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -197,10 +198,12 @@ ServerListSave ServerBookmarkFile::save()
         return ServerListSave::Refused;
     }
     // What a damaged file holds beyond what was read is the player's: kept, not overwritten.
+    // It keeps its own name too until the new list is renamed over it, so that a save killed
+    // half-way leaves a list to read.
     std::string kept;
     if (state == ServerListState::Damaged || state == ServerListState::BadHeader) {
         kept = freeKeptServerListName(path);
-        if (kept.empty() || !kv::renameToFreeName(path, kept)) {
+        if (kept.empty() || !kv::keepUnderFreeName(path, kept)) {
             kv::printError(path + " could not be kept aside, so it is left as it is and the bookmark "
                                   "changes are not saved");
             return ServerListSave::Refused;
@@ -209,8 +212,9 @@ ServerListSave ServerBookmarkFile::save()
     }
     const std::string bytes = encodeServerBookmarks(bookmarks);
     if (!kv::writeWholeFile(path, bytes.data(), bytes.size())) {
+        // The file is still where it was: the next save keeps it again.
         if (!kept.empty())
-            kv::renameToFreeName(kept, path);
+            std::remove(kv::resolvePath(kept).c_str());
         kv::printError("Unable to save the server bookmarks to " + path);
         return ServerListSave::Failed;
     }

@@ -10,7 +10,9 @@
 // whose body is damaged (cut short, more than 64 bookmarks, bytes after the last one) keeps
 // every complete bookmark before the damage, with a warning. Either is replaced only once the
 // player changes the list, and is first kept beside it under a free name of its own
-// (ServerList.dat.bad, else ServerList.dat.bad2 ... .bad9), so that nothing it held is lost.
+// (ServerList.dat.bad, else ServerList.dat.bad2 ... .bad9), so that nothing it held is lost;
+// it keeps its own name until the new list is renamed over it, so that ServerList.dat is
+// readable at every moment of a save.
 // A file that exists but cannot be opened is never replaced.
 #include <array>
 #include <cstddef>
@@ -119,9 +121,10 @@ public:
     // Cuts every field of bookmarks to what the file holds, then writes the file atomically (a
     // temporary renamed over it) when the list differs from what the file holds (stale
     // temporaries removed first, as load does). A damaged file
-    // or one with a bad header is first renamed to freeKeptServerListName ("<path> kept as
-    // <name>", a warning), and put back should the write fail. Never over a file that could not
-    // be opened. Refused and Failed are printed as errors.
+    // or one with a bad header is first given its second name, freeKeptServerListName
+    // (kv::keepUnderFreeName; "<path> kept as <name>", a warning), which goes again should the
+    // write fail. Never over a file that could not be opened. Refused and Failed are printed as
+    // errors.
     ServerListSave save();
 
     ServerBookmarkTable bookmarks;

@@ -9,10 +9,12 @@
 #include "core/Scene.h"
 #include "core/Settings.h"
 #include "dialogs/AudioPanelModal.h"
+#include "dialogs/Dialogs.h"
 #include "frontend/ConsoleCommandTable.h"
 #include "frontend/GameLoop.h"
 #include "frontend/MainMenuScene.h"
 #include "graphics/RenderLayers.h"
+#include "net/ServerBookmarks.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Startup.h"
@@ -45,10 +47,15 @@ int programMain()
         return 1;
     }
     kv::AudioPanel::connectDialogs();
+    kv::connectCloseQuestion();
     // No ImGui settings or log file is read or written.
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
 
+    // A save killed between its write and its rename left a temporary that no one will rename;
+    // the join window is not the only place to find them.
+    for (const char* written : {serverListFileName, gameSettingsFileName})
+        removeStaleTemporaries(written);
     loadGameSettings();
     // Closing the window ends the program from inside the frame pump, without coming back
     // here: the settings are saved on that road too (the normal end below saves them once).

@@ -52,6 +52,10 @@ void pumpFrame()
         writeLog("Ending on signal " + std::to_string(signal));
         closeProgram();
     }
+    if (renderWindow.isBuilt() && windowDestroyed(static_cast<unsigned long>(renderWindow->getSystemHandle()))) {
+        writeLog("Ending: the window was destroyed");
+        closeProgram();
+    }
     pollerTicked = false;
     frameTime = static_cast<float>(frameClock.restart().asMicroseconds()) / 1000000.0f;
     if (tickGateStarted && tickGate.advance(frameTime, frameRateLimit, tickInterval)) {
@@ -79,10 +83,42 @@ void pumpFrame()
 
 static void closeProgram()
 {
+    // Once: a display lost on the way comes back here through Xlib's handler, which must not
+    // return, and the road is taken already.
+    static bool closing = false;
+    if (closing)
+        std::_Exit(0);
+    closing = true;
     runOnQuitCallbacks();
     renderWindow->close();
     KVCore::shutdown();
     std::exit(0);
+}
+
+void takeCloseRoadOnDisplayLoss()
+{
+    installXErrorHandlers([] {
+        writeLog("Ending: the connection to the display was lost");
+        closeProgram();
+    });
+}
+
+bool (*closeQuestion)(const std::string& text) = nullptr;
+
+// Whether the windowed program may close. A close asked for while the question is up (a second
+// click on the close button) is answered by that question.
+static bool closeConfirmed()
+{
+    static bool asking = false;
+    if (asking)
+        return false;
+    const std::string text = "Are you sure you want to close " + appName + " ?";
+    if (!closeQuestion)
+        return askYesNo(text, "Confirm");
+    asking = true;
+    const bool yes = closeQuestion(text);
+    asking = false;
+    return yes;
 }
 
 static sf::Vector2i leftPressPosition;
@@ -93,7 +129,7 @@ void handleEvent(const sf::Event& event)
 {
     switch (event.type) {
     case sf::Event::Closed:
-        if (displayWindowed && !askYesNo("Are you sure you want to close " + appName + " ?", "Confirm"))
+        if (displayWindowed && !closeConfirmed())
             break;
         closeProgram();
         break;

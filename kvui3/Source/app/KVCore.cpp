@@ -67,6 +67,7 @@ bool init()
 {
     connectLayers();
     installQuitSignalHandlers();
+    takeCloseRoadOnDisplayLoss();
     captureSFMLErrors();
     loadSettings();
 

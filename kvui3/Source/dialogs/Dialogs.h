@@ -21,6 +21,10 @@ void showMessagef(const char* format, ...) __attribute__((format(printf, 1, 2)))
 // key repeats, do not answer it. 0 without a window.
 int showConfirmDialog(const std::string& text);
 
+// Makes showConfirmDialog the window-close question (kv::closeQuestion, app/FramePump.h), so
+// that the game goes on ticking while it is asked. Once at start-up, after KVCore::init.
+void connectCloseQuestion();
+
 // Asks for one line of text (at most 64 characters typed) under prompt, proposing value, whole
 // selected when the autoSelectInputDialog setting is on. Ok (Enter): 1 and value = the text;
 // Cancel (Escape): 0 and value unchanged. The second argument is not used. 0 without a window.

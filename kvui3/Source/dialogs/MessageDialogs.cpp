@@ -4,6 +4,7 @@
 #include "dialogs/ModalBackdrop.h"
 
 #include "app/Compositor.h"
+#include "app/FramePump.h"
 #include "app/WindowLog.h"
 #include "core/Framework.h"
 #include "core/FrameUpdate.h"
@@ -159,6 +160,11 @@ int showConfirmDialog(const std::string& text)
     }
     writeLog(answer ? "Confirm: Yes" : "Confirm: No");
     return answer;
+}
+
+void connectCloseQuestion()
+{
+    closeQuestion = [](const std::string& text) { return showConfirmDialog(text) == 1; };
 }
 
 } // namespace kv

@@ -235,9 +235,13 @@ bool writeWholeFile(const std::string& gamePath, const void* data, size_t size)
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
+    if (ok && fileStepHook)
+        fileStepHook("temporary written");
     ok = ok && std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)
         unlink(temporary.c_str());
+    else if (fileStepHook)
+        fileStepHook("renamed");
     return ok;
 }
 
@@ -292,6 +296,76 @@ bool renameToFreeName(const std::string& from, const std::string& to)
     // A file system that cannot promise it: looked at just before.
     struct stat st {};
     return lstat(target.c_str(), &st) != 0 && errno == ENOENT && std::rename(source.c_str(), target.c_str()) == 0;
+}
+
+namespace {
+
+// The folder of a disk path, as open(2) takes it.
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A new file at target holding what source holds, flushed; false (nothing left at target) when
+// target is taken or anything fails.
+bool copyToNewFile(const std::string& source, const std::string& target)
+{
+    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st {};
+    const int out = fstat(in, &st) == 0 && S_ISREG(st.st_mode)
+                        ? open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777)
+                        : -1;
+    bool ok = out >= 0;
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = write(out, buffer + done, static_cast<size_t>(n - done));
+            if (w > 0)
+                done += w;
+            else if (w == 0 || errno != EINTR)
+                ok = false;
+        }
+    }
+    close(in);
+    if (out >= 0) {
+        ok = fsync(out) == 0 && ok;
+        ok = close(out) == 0 && ok;
+        if (!ok)
+            unlink(target.c_str());
+    }
+    return ok;
+}
+
+} // namespace
+
+void (*fileStepHook)(const char* step) = nullptr;
+
+bool keepUnderFreeName(const std::string& from, const std::string& to)
+{
+    const std::string source = resolvePath(from), target = resolvePath(to);
+    // link(2) never replaces, so a name taken meanwhile is not lost; a file system without hard
+    // links gets a copy, made as exclusively.
+    if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) != 0 &&
+        (errno == EEXIST || !copyToNewFile(source, target)))
+        return false;
+    const int folder = open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    if (fileStepHook)
+        fileStepHook("kept");
+    return true;
 }
 
 void clearPathCache()

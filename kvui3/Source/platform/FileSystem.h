@@ -53,6 +53,17 @@ int removeStaleTemporaries(const std::string& gamePath);
 // never replaced (false then). False too when the rename fails.
 bool renameToFreeName(const std::string& from, const std::string& to);
 
+// Gives the file at game path from a second name, to, which must be free, while from stays where
+// it is: a hard link (of the file a link names), else a copy flushed to the disk. The folder's
+// new name is flushed too, so that a later writeWholeFile over from cannot reach the disk first.
+// False when to is taken or anything fails (a half-made copy is removed).
+bool keepUnderFreeName(const std::string& from, const std::string& to);
+
+// Tests only: called with the step a replacing write has just finished ("kept" after
+// keepUnderFreeName, "temporary written" just before writeWholeFile's rename, "renamed" after
+// it), so that a test can end the program there. Null outside tests.
+extern void (*fileStepHook)(const char* step);
+
 // Forgets every cached listing. Needed after the working folder changes (cached folders are
 // keyed by the paths as given), and by tests that rebuild trees under the same names.
 void clearPathCache();

@@ -1,6 +1,7 @@
 #pragma once
 // The two message boxes the program needs from the desktop: the fatal error box and the yes/no
-// question of the close confirmation. Both block until answered.
+// question of the close confirmation (when no dialog is set to ask it, app/FramePump.h). Both
+// block until answered.
 #include <functional>
 #include <string>
 

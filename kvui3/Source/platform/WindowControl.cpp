@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace kv {
 
@@ -71,6 +72,73 @@ bool windowIsMinimised(unsigned long x11WindowHandle)
     }
     XCloseDisplay(display);
     return iconic;
+}
+
+namespace {
+
+// The resource the latest error of a gone window or drawable named.
+volatile unsigned long goneResource = 0;
+// GLX's first error code on this display's server (0: unknown); its errors 2, 5, 11 and 12
+// (GLXBadDrawable, GLXBadCurrentWindow, GLXBadCurrentDrawable, GLXBadWindow) name a drawable
+// that is gone, as BadDrawable does.
+int glxFirstError = 0;
+void (*displayLostRoad)() = nullptr;
+
+bool namesAGoneDrawable(int code)
+{
+    if (code == BadWindow || code == BadDrawable)
+        return true;
+    const int glx = code - glxFirstError;
+    return glxFirstError > 0 && (glx == 2 || glx == 5 || glx == 11 || glx == 12);
+}
+
+int onXError(Display* display, XErrorEvent* error)
+{
+    if (namesAGoneDrawable(error->error_code))
+        goneResource = error->resourceid;
+    static int written = 0;
+    if (written < 20) {
+        written++;
+        char text[160] = "";
+        // Local tables only: no request goes to the server from here.
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,
+                     error->minor_code, error->resourceid);
+    }
+    return 0;
+}
+
+int onXIOError(Display*)
+{
+    static bool ending = false;
+    if (ending)
+        std::_Exit(0);
+    ending = true;
+    std::fputs("Lost the connection to the display\n", stderr);
+    if (displayLostRoad)
+        displayLostRoad();
+    std::exit(0);
+}
+
+} // namespace
+
+void installXErrorHandlers(void (*displayLost)())
+{
+    displayLostRoad = displayLost;
+    // Asked here: an error handler may send the server nothing.
+    if (Display* display = XOpenDisplay(nullptr)) {
+        int opcode = 0, firstEvent = 0;
+        if (!XQueryExtension(display, "GLX", &opcode, &firstEvent, &glxFirstError))
+            glxFirstError = 0;
+        XCloseDisplay(display);
+    }
+    XSetErrorHandler(onXError);
+    XSetIOErrorHandler(onXIOError);
+}
+
+bool windowDestroyed(unsigned long x11WindowHandle)
+{
+    return x11WindowHandle != 0 && goneResource == x11WindowHandle;
 }
 
 } // namespace kv

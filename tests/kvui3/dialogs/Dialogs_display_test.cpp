@@ -10,6 +10,8 @@
 #include "core/Theme.h"
 #include "dialogs/ColourPickerDialog.h"
 #include "dialogs/Dialogs.h"
+#include "platform/MessageBox.h"
+#include "platform/Signals.h"
 #include "dialogs/ModalBackdrop.h"
 #include "graphics/ImGuiBackend.h"
 #include "graphics/MessageDisplay.h"
@@ -31,6 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 
 using namespace kv;
@@ -519,6 +523,83 @@ TEST_F(DialogDisplay, FrameworkColourDialogOkTakesThePickCancelLeavesIt)
         EXPECT_FALSE(showColourDialog("", colour));
     }
     EXPECT_EQ(colour, start);
+}
+
+// The window's close question is the framework's dialog: while it is up the tick callbacks go on
+// (the game's network), a second close asks nothing more, and No goes back to what was open --
+// the caller's frame, or a message box the close came over.
+TEST_F(DialogDisplay, TheCloseQuestionKeepsTheTicksRunning)
+{
+    static int ticksAsked;
+    const TickCallback countTicks = [](float) { ticksAsked += modalDialogRunning; };
+    registerOnTickCallback(countTicks);
+    setYesNoHook([](const std::string&, const std::string&) {
+        ADD_FAILURE() << "the platform's box asked";
+        return false;
+    });
+    displayWindowed = true;
+    connectCloseQuestion();
+    const auto closeWindow = [](DialogScript& s) {
+        sf::Event closed {};
+        closed.type = sf::Event::Closed;
+        s.queue(closed);
+    };
+    for (bool overMessage : {false, true}) {
+        SCOPED_TRACE(overMessage ? "over a message box" : "over the caller's frame");
+        ticksAsked = 0;
+        bool answered = false;
+        testing::internal::CaptureStderr();
+        DialogScript script;
+        script.at(2, closeWindow).at(4, closeWindow).press(24, sf::Keyboard::Escape);
+        if (overMessage) {
+            script.press(30, sf::Keyboard::Enter);
+            showMessage("Bookmark saved");
+            answered = true;
+        }
+        script.at(30, [&](DialogScript&) { answered = true; });
+        while (!answered)
+            displayFrame(0);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_GE(ticksAsked, 15) << "the ticks of the question's frames";
+        const std::string asked = "Confirm: Are you sure you want to close " + appName + " ?";
+        EXPECT_NE(log.find(asked), std::string::npos) << log;
+        EXPECT_EQ(log.find(asked), log.rfind(asked)) << "asked twice:\n" << log;
+        EXPECT_NE(log.find("Confirm: No"), std::string::npos) << log;
+        EXPECT_EQ(focusedComponentId, 7u);
+    }
+    closeQuestion = nullptr;
+    setYesNoHook(nullptr);
+    unregisterOnTickCallback(countTicks);
+    displayWindowed = false;
+}
+
+// A quit signal while the close question is up ends the program there, on the close road: the
+// on-quit callbacks run and it exits with code 0, unanswered.
+TEST_F(DialogDisplay, AQuitSignalDuringTheCloseQuestionTakesTheCloseRoad)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            displayWindowed = true;
+            connectCloseQuestion();
+            registerOnQuitCallback([] { std::fputs("on-quit ran\n", stderr); });
+            std::signal(SIGTERM, SIG_DFL); // a test run in the background may start with it ignored
+            installQuitSignalHandlers();
+            DialogScript script;
+            script.at(2, [](DialogScript& s) {
+                sf::Event closed {};
+                closed.type = sf::Event::Closed;
+                s.queue(closed);
+            });
+            script.at(10, [](DialogScript&) {
+                if (modalDialogRunning)
+                    std::raise(SIGTERM);
+            });
+            script.press(20, sf::Keyboard::Escape);
+            for (;;)
+                displayFrame(0);
+        },
+        testing::ExitedWithCode(0), "Showing Confirm: .*Ending on signal 15.*on-quit ran");
 }
 
 } // namespace

@@ -183,3 +183,37 @@ TEST_F(FileSystemTest, AReplacedFileKeepsItsModeAndItsLink)
     EXPECT_EQ(fs::status(dir.path() / "base/Maps/x.map").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+// A second name for a file leaves the first where it is, holding what it held once a write has
+// replaced it; a link is kept as the file it names, and a name already taken is never replaced.
+TEST_F(FileSystemTest, AKeptNameHoldsTheOldFileOnceTheWriterReplacedIt)
+{
+    fs::create_symlink("Maps/x.map", dir.path() / "base/link.map");
+    dir.write("base/Maps/taken", "taken");
+    const struct {
+        const char* from;
+        const char* to;
+        bool kept;
+    } cases[] = {
+        {"BASE\\maps\\X.MAP", "base/Maps/x.map.bad", true},
+        {"base\\link.map", "base/link.map.bad", true},
+        {"base\\Maps\\x.map", "base/Maps/taken", false},
+        {"base\\no such file", "base/none.bad", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(kv::keepUnderFreeName(c.from, c.to), c.kept);
+        if (!c.kept)
+            continue;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.path() / c.to)));
+        EXPECT_EQ(dir.read(c.to), "map!");
+        EXPECT_EQ(dir.read("base/Maps/x.map"), "map!");
+        const std::string bytes = "new";
+        ASSERT_TRUE(kv::writeWholeFile(c.from, bytes.data(), bytes.size()));
+        EXPECT_EQ(dir.read(c.to), "map!");
+        fs::remove(dir.path() / c.to);
+        dir.write("base/Maps/x.map", "map!");
+    }
+    EXPECT_EQ(dir.read("base/Maps/taken"), "taken");
+    EXPECT_FALSE(fs::exists(dir.path() / "base/none.bad"));
+}

@@ -1,5 +1,6 @@
 #include "net/ServerBookmarks.h"
 
+#include "platform/FileSystem.h"
 #include "support/Bytes.h"
 #include "support/TempDir.h"
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <csignal>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -271,6 +274,63 @@ TEST_F(ServerBookmarksTest, ADamagedOrForeignFileIsKeptAsideBeforeTheNewListIsWr
     unloaded.bookmarks.add({"New", "10.9.9.9", ""});
     EXPECT_EQ(unloaded.save(), ServerListSave::Refused);
     EXPECT_EQ(dir.read("ServerList.dat"), newer);
+}
+
+// A save over a damaged list killed (kill -9) after any of its steps leaves a ServerList.dat
+// that reads: the old one, with its copy beside it, until the new one is renamed over it. The
+// next load removes the dead save's temporary.
+TEST_F(ServerBookmarksTest, ASaveKilledAfterAnyStepLeavesAListToRead)
+{
+    static const char* killAt = nullptr;
+    const std::string damagedBytes = header() + le16(3) + records(2);
+    const ServerBookmarkTable before = tableOf({{"B1", "10.0.0.1", "6001"}, {"B2", "10.0.0.2", "6002"}});
+    const ServerBookmarkTable after = tableOf({{"B2", "10.0.0.2", "6002"}});
+    const struct {
+        const char* step;
+        bool temporaryLeft;
+        bool renamed;
+    } steps[] = {
+        {"kept", false, false},
+        {"temporary written", true, false},
+        {"renamed", false, true},
+    };
+    int n = 0;
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.step);
+        const std::string folder = "case" + std::to_string(++n);
+        const std::string path = folder + "/ServerList.dat";
+        dir.write(path, damagedBytes);
+        killAt = c.step;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            kv::fileStepHook = [](const char* step) {
+                if (std::string(step) == killAt)
+                    raise(SIGKILL);
+            };
+            ServerBookmarkFile file(path);
+            file.load();
+            file.bookmarks.remove(0);
+            file.save();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save was not killed there";
+
+        const auto temporaries = [&] {
+            int count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                count += entry.path().extension() == ".tmp";
+            return count;
+        };
+        EXPECT_EQ(temporaries(), c.temporaryLeft ? 1 : 0);
+        EXPECT_EQ(dir.read(path + ".bad"), damagedBytes);
+        ServerBookmarkFile next(path);
+        EXPECT_EQ(next.load(), c.renamed ? ServerListState::Read : ServerListState::Damaged);
+        EXPECT_EQ(next.bookmarks, c.renamed ? after : before);
+        EXPECT_EQ(temporaries(), 0);
+    }
 }
 
 // Fields longer than the editor's boxes, up to what a u16 length allows, are read and written
