@@ -5,10 +5,10 @@
   game (tvl): sim <- assets <- view <- frontend <- program, and net beside view on sim alone
     (sim <- net <- frontend)
 
-sim sees only core and platform of the framework, net the same; of SFML sim uses System and
-the colour value (the settings files read colours as sf::Color), net System, Network and the
-colour; neither may use the window, its input or the frame, and sim no clock either
-(core/WindowAndClock.h lists them). assets adds graphics and audio, view sees the whole
+sim sees only core and platform of the framework, net sim, core and platform; of SFML sim
+uses System and the colour value (the settings files read colours as sf::Color), net System,
+Network and the colour; neither may use the window, its input or the frame, and sim no clock
+either (core/WindowAndClock.h lists them). assets adds graphics and audio, view sees the whole
 framework, frontend and program everything below them.
 
 Four looks, each over what the build really does (a configured and built BUILD_DIR):
@@ -277,6 +277,10 @@ def read_manifest():
             sources.setdefault(part, set()).update('kvui3/Source/' + n for n in names)
     if not headers:
         fail(f'{MANIFEST}: no "// window" or "// clock" lines')
+    for part, files in list(headers.items()) + list(sources.items()):
+        for file in files:
+            if not os.path.isfile(os.path.join(root, file)):
+                fail(f'{MANIFEST}: names {short(file)} ({part}), which is not there')
     return headers, sources
 
 
@@ -568,14 +572,18 @@ def check_symbols(targets, manifest):
             if m and m.group(2) in ('T', 'D', 'B', 'R', 'G'):
                 provider.setdefault(m.group(3), (layer, m.group(1)))
     cxx = os.environ.get('CXX', 'c++')
+    found = set()
     for name, group in LIBRARIES:
         path = subprocess.run([cxx, f'-print-file-name={name}'], capture_output=True, text=True).stdout.strip()
         if not os.path.isabs(path):
             continue
+        found.add(group)
         for line in nm(path, '--defined-only', *(['-D'] if name.endswith('.so') else [])):
             parts = line.split()
             if len(parts) >= 3 and parts[-2] in ('T', 'D', 'B', 'R', 'G', 'i'):
                 provider.setdefault(parts[-1], (group, None))
+    for group in sorted({g for _, g in LIBRARIES} - found):
+        fail(f'layers: no library of {group} found ({cxx} -print-file-name) to look its symbols up in')
     # Object (kv_core's Window.cpp.o) -> the manifest part its source is in.
     object_part = {}
     for part, sources in manifest[1].items():
@@ -632,7 +640,7 @@ def main():
     for p in sorted(problems):
         print(p)
     if problems:
-        print(f'layers: {len(problems)} road(s) up the graph')
+        print(f'layers: {len(problems)} finding(s)')
         return 1
     print('layers: no include, link or symbol runs up the graph')
     return 0
