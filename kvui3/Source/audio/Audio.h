@@ -114,7 +114,7 @@ int findVoiceByName(std::string_view name);
 // How playSound plays; the defaults are a one-shot, unnamed, listener-relative sound as recorded.
 struct SoundOptions {
     bool loop = false;
-    std::string_view voiceName; // a playing voice of this name is renewed instead of started again
+    std::string_view voiceName{}; // a playing voice of this name is renewed instead of started again
     float minDistance = -1.0f;  // world pixels; < 0 means 1
     bool positional = false;    // placed in the world rather than at the listener
     float volume = 1.0f;        // a factor on soundVolume; <= 0 plays nothing (and is true)

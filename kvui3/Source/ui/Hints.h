@@ -17,7 +17,7 @@ struct Hint {
     sf::Vector2f position; // view coordinates of the box's top-left corner
     sf::Color textColour;
     sf::Color backColour;
-    std::string id;
+    std::string id{};
     float secondsLeft = 0;
     uint32_t ticks = 0; // ticks since the last refresh
 };
