@@ -1,7 +1,5 @@
 // The client's half of the network tick: the server's world applied to the local copy.
-#include "core/Angle.h"
 #include "core/MessagePrint.h"
-#include "core/Random.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "platform/Ascii.h"
@@ -80,10 +78,8 @@ bool dispatch(PacketType type, sf::Packet& packet)
             setLocalId(v->id);
         break;
     case PacketType::SpawnLocalPlayer:
-        if (const auto v = wire::readPose(packet, area); v && localPlayer()) {
-            const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
-            spawnPlayer(static_cast<int16_t>(localPlayer()->playerId), v->position, angle);
-        }
+        if (const auto v = wire::readPose(packet, area); v && localPlayer())
+            spawnPlayer(static_cast<int16_t>(localPlayer()->playerId), v->position, randomSpawnHeading());
         break;
     case PacketType::PlaySound:
         if (const auto v = wire::readPlaySound(packet, area))

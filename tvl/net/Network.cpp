@@ -6,6 +6,7 @@
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
+#include "sim/GameRules.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
@@ -309,10 +310,7 @@ void spawnPlayer(int16_t playerId, const sf::Vector2f& position, float angleRadi
     }
     if (program.netRole != ServerRole)
         return;
-    player->angle = angleRadians;
-    player->x = position.x;
-    player->y = position.y;
-    player->netTag = 0;
+    respawnPlayer(*player, {position, angleRadians});
     if (isLocallyControlled(player->playerId)) {
         PeerState& sent = netGame.peers[player->playerId];
         sent.lastSentX = position.x;

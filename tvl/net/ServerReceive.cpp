@@ -1,7 +1,5 @@
 // The server's half of the network tick: joins, and what the clients send, applied and relayed.
-#include "core/Angle.h"
 #include "core/MessagePrint.h"
-#include "core/Random.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "sim/GameRules.h"
@@ -97,22 +95,19 @@ void handleJoin(sf::Packet& packet, const NetAddress& from)
 void respawn(Player& player)
 {
     const auto id = static_cast<int16_t>(player.playerId);
-    const float margin = std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f;
-    const sf::Vector2f position = randomMapPosition(margin);
-    const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
-    spawnPlayer(id, position, angle);
-    const float degrees = angle * wireDegreesPerRadian;
-    sendFields(id, PacketType::SpawnLocalPlayer, -1, position.x, position.y, degrees);
-    sendFields(PacketDestination::AllClients, PacketType::PlayerSpawned, id, id, position.x, position.y, degrees);
+    const SpawnPose pose = respawnPose();
+    spawnPlayer(id, pose.position, pose.angle);
+    const float degrees = pose.angle * wireDegreesPerRadian;
+    sendFields(id, PacketType::SpawnLocalPlayer, -1, pose.position.x, pose.position.y, degrees);
+    sendFields(PacketDestination::AllClients, PacketType::PlayerSpawned, id, id, pose.position.x, pose.position.y,
+               degrees);
 }
 
 void useItem(Player& player, ItemType item)
 {
     // The server awarded every item a client holds: one it never had is not used.
-    int& count = player.itemCounts[item];
-    if (count < 1)
+    if (!takeItem(player, item))
         return;
-    --count;
     player.useItem(item);
     sendPlayerUsedItem(static_cast<int16_t>(player.playerId), item);
 }
