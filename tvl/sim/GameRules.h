@@ -1,8 +1,8 @@
 #pragma once
 // The game's rules over the record game (GameState.h): the token and the pickups (where they
 // go and how many a map holds), the player and pickup IDs, adding and placing players, a new
-// game's pieces, a respawn, the win check, pause, and the step that runs a frame of them. Plain functions over the state, so they run
-// without a window. Main thread only.
+// game's pieces, a respawn, the win check, pause, and the step that runs a frame of them.
+// Plain functions over the state, so they run without a window. Main thread only.
 //
 // Whether this machine runs the rules is simulatesGame (Player.h).
 #include "sim/Colour.h"
