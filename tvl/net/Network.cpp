@@ -277,9 +277,7 @@ void kickPlayer(int16_t playerId, const std::string& reason)
     }
     const std::string line = player->name + " was kicked for " + reason;
     printNetworkEvent(line);
-    sf::Packet text = makePacket(PacketType::TextLine);
-    text << line;
-    sendPacket(PacketDestination::Everyone, PacketType::TextLine, text, -1);
+    sendTextLine(line);
     sf::Packet left = makePacket(PacketType::PlayerLeft);
     left << playerId;
     sendPacket(PacketDestination::AllClients, PacketType::PlayerLeft, left, playerId);
@@ -335,11 +333,8 @@ void handleTextLine(PacketType type, sf::Packet& packet)
     if (!line)
         return;
     printNetworkEvent(line->text);
-    if (program.netRole == ServerRole) {
-        sf::Packet again = makePacket(PacketType::TextLine);
-        again << line->text;
-        sendPacket(PacketDestination::Everyone, PacketType::TextLine, again, -1);
-    }
+    if (program.netRole == ServerRole)
+        sendTextLine(line->text);
 }
 
 void printNetworkInfo()
