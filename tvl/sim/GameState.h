@@ -1,8 +1,9 @@
 #pragma once
 // The state of the game in progress, in one record: what was started, the flags the rules
-// read, the players, the pickups, the token, the projectiles, the physics
-// world and what the last step did. A new game (and a test) starts from a fresh record:
-// game = GameState{}; what outlives a game is program (ProgramState.h). Main thread only.
+// read, the players, the pickups, the token, the projectiles, the physics world and its
+// carried-over time, what the last step did and how many shot lines the log has taken. A new
+// game (and a test) starts from a fresh record: game = GameState{}; what outlives a game is
+// program (ProgramState.h). Main thread only.
 #include "core/RateLimiter.h"
 #include "core/Random.h"
 #include "sim/GameEvents.h"
