@@ -81,9 +81,7 @@ void say(const Words& words)
     } else if (words.size() != 2) {
         printSyntax(syntax);
     } else {
-        sf::Packet packet = makePacket(PacketType::TextLine);
-        packet << words[1];
-        sendPacket(PacketDestination::Everyone, PacketType::TextLine, packet, -1);
+        sendTextLine(words[1]);
     }
 }
 
@@ -153,9 +151,7 @@ void net(const Words& words)
             print("Cannot ping server because this machine is the server");
         } else {
             print("Sending ping message to server");
-            sf::Packet packet = makePacket(PacketType::ClientPing);
-            packet << true;
-            sendPacket(PacketDestination::Server, PacketType::ClientPing, packet, -1);
+            sendClientPing(true);
         }
     } else if (is(sub, "id")) {
         const Player* local = localPlayer();

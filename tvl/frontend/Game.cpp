@@ -6,7 +6,6 @@
 #include "assets/GameAssets.h"
 #include "assets/Images.h"
 #include "audio/Audio.h"
-#include "core/Angle.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
 #include "core/Input.h"
@@ -108,38 +107,6 @@ void startMapAmbience(const std::string& mapFile)
         kv::Audio::playMusic("Base\\Music\\" + mapList.defaultMusicFilename, 0.0f);
 }
 
-void addPlayers()
-{
-    clearPlayers();
-    if (game.gameType != SinglePlayerGame && game.gameType != MultiplayerGame)
-        return;
-    if (auto local = addPlayer(program.gameSettings.playerColour, program.gameSettings.playerName, false)) {
-        game.localPlayerIndex = 0;
-        local->netTag = 0;
-        if (program.netRole == ClientRole)
-            local->playerId = unassignedPlayerId;
-    }
-    if (game.gameType == SinglePlayerGame)
-        addPlayer(program.gameSettings.aiColour, "Computer", true);
-}
-
-void placePlayers()
-{
-    const sf::Vector2f ship = program.gameImageSizes.ship;
-    for (size_t i = 0; i < game.players.size(); ++i) {
-        Player& p = *game.players[i];
-        const sf::Vector2f position = randomMapPosition(p.radius);
-        const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
-        p.x = p.renderX = p.stepX = p.netTargetX = position.x;
-        p.y = p.renderY = p.stepY = p.netTargetY = position.y;
-        p.angle = p.renderAngle = p.stepAngle = p.netTargetAngle = angle;
-        p.speed = 0.0f;
-        p.trailTimer = 0.0f;
-        if (i == 0)
-            createVehicleBody(p, position.x, position.y, angle, ship.x, ship.y);
-    }
-}
-
 void sizeWorldView()
 {
     const sf::Vector2f viewSize = kv::renderWindow->getView().getSize();
@@ -173,15 +140,7 @@ bool setUpGame(int type, const std::string& mapFile, const GameStartSettings& se
     initAmbience();
 
     readGameImageSizes();
-    addPlayers();
-    if (simulatesGame())
-        placeToken(randomMapPosition(program.gameImageSizes.token.x * 0.5f));
-    placePlayers();
-    if (simulatesGame()) {
-        const int target = pickupTarget();
-        for (int i = 0; i < target; ++i)
-            spawnRandomPickup();
-    }
+    setUpGamePieces();
     layoutHud();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "net/NetworkInternal.h"
 #include "net/UdpTransport.h"
 #include "platform/Clock.h"
+#include "sim/GameRules.h"
 #include "sim/Map.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
@@ -276,9 +277,7 @@ void kickPlayer(int16_t playerId, const std::string& reason)
     }
     const std::string line = player->name + " was kicked for " + reason;
     printNetworkEvent(line);
-    sf::Packet text = makePacket(PacketType::TextLine);
-    text << line;
-    sendPacket(PacketDestination::Everyone, PacketType::TextLine, text, -1);
+    sendTextLine(line);
     sf::Packet left = makePacket(PacketType::PlayerLeft);
     left << playerId;
     sendPacket(PacketDestination::AllClients, PacketType::PlayerLeft, left, playerId);
@@ -309,10 +308,7 @@ void spawnPlayer(int16_t playerId, const sf::Vector2f& position, float angleRadi
     }
     if (program.netRole != ServerRole)
         return;
-    player->angle = angleRadians;
-    player->x = position.x;
-    player->y = position.y;
-    player->netTag = 0;
+    respawnPlayer(*player, {position, angleRadians});
     if (isLocallyControlled(player->playerId)) {
         PeerState& sent = netGame.peers[player->playerId];
         sent.lastSentX = position.x;
@@ -337,11 +333,8 @@ void handleTextLine(PacketType type, sf::Packet& packet)
     if (!line)
         return;
     printNetworkEvent(line->text);
-    if (program.netRole == ServerRole) {
-        sf::Packet again = makePacket(PacketType::TextLine);
-        again << line->text;
-        sendPacket(PacketDestination::Everyone, PacketType::TextLine, again, -1);
-    }
+    if (program.netRole == ServerRole)
+        sendTextLine(line->text);
 }
 
 void printNetworkInfo()

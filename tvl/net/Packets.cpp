@@ -246,6 +246,20 @@ void sendPickupAdded(int destination, int32_t id, float x, float y, int32_t type
     sendPacket(destination, PacketType::PickupAdded, packet, -1);
 }
 
+void sendTextLine(const std::string& line)
+{
+    sf::Packet packet = makePacket(PacketType::TextLine);
+    packet << line;
+    sendPacket(PacketDestination::Everyone, PacketType::TextLine, packet, -1);
+}
+
+void sendClientPing(bool wantReply)
+{
+    sf::Packet packet = makePacket(PacketType::ClientPing);
+    packet << wantReply;
+    sendPacket(PacketDestination::Server, PacketType::ClientPing, packet, -1);
+}
+
 namespace {
 
 void sendToEveryClient(PacketType type, sf::Packet& packet)
@@ -258,126 +272,173 @@ sf::Packet soundPacket(uint32_t soundName, float x, float y)
     return makePlaySound({soundName, {x, y}, std::string(), 1.0f, 1.0f});
 }
 
+// ---- One sender an event type ----
+// The checks are those of the machine that reported the event: some ask only for the role.
+
+bool isServer()
+{
+    return program.netRole == ServerRole;
+}
+
+bool isMultiplayer()
+{
+    return game.gameType == MultiplayerGame;
+}
+
+int16_t wireId(const GameEvent& event)
+{
+    return static_cast<int16_t>(event.playerId);
+}
+
+void sendSound(const GameEvent& event)
+{
+    if (isServer() && event.soundName != 0) {
+        sf::Packet packet = soundPacket(event.soundName, event.x, event.y);
+        sendToEveryClient(PacketType::PlaySound, packet);
+    }
+}
+
+void sendItemUsed(const GameEvent& event)
+{
+    if (!isMultiplayer())
+        return;
+    if (isServer()) {
+        sendPlayerUsedItem(wireId(event), static_cast<ItemType>(event.item));
+        return;
+    }
+    sf::Packet packet = makePacket(PacketType::UseItem);
+    packet << event.item;
+    sendPacket(PacketDestination::Server, PacketType::UseItem, packet, -1);
+}
+
+void sendPickupAddedEvent(const GameEvent& event)
+{
+    if (isMultiplayer() && isServer())
+        sendPickupAdded(PacketDestination::AllClients, event.pickupId, event.x, event.y, event.item);
+}
+
+void sendPickupTaken(const GameEvent& event)
+{
+    if (!isMultiplayer())
+        return;
+    sf::Packet packet = makePacket(PacketType::ItemPickedUp);
+    packet << wireId(event) << event.pickupId;
+    sendToEveryClient(PacketType::ItemPickedUp, packet);
+}
+
+void sendPickupRemoved(const GameEvent& event)
+{
+    if (!(isMultiplayer() && isServer()))
+        return;
+    sf::Packet packet = makePacket(PacketType::PickupRemoved);
+    packet << event.pickupId;
+    sendToEveryClient(PacketType::PickupRemoved, packet);
+}
+
+void sendTokenTaken(const GameEvent& event)
+{
+    if (!isMultiplayer())
+        return;
+    sendPlayerTokens(wireId(event), static_cast<int16_t>(event.count));
+    static const uint32_t upHash = kv::hashName("up");
+    for (const auto& other : game.players) {
+        if (isLocallyControlled(other->playerId))
+            continue;
+        sf::Packet packet = soundPacket(upHash, event.x, event.y);
+        sendPacket(other->playerId, PacketType::PlaySound, packet, -1);
+    }
+}
+
+void sendTokenMoved(const GameEvent& event)
+{
+    if (!(isMultiplayer() && isServer()))
+        return;
+    sf::Packet packet = makePacket(PacketType::TokenPosition);
+    packet << event.x << event.y;
+    sendToEveryClient(PacketType::TokenPosition, packet);
+}
+
+void sendWeaponFired(const GameEvent& event)
+{
+    if (!isMultiplayer())
+        return;
+    const sf::Vector2f origin(event.x, event.y), inherited(event.vx, event.vy);
+    const auto weapon = static_cast<WeaponType>(event.item);
+    const float degrees = event.angle * wireDegreesPerRadian;
+    if (isServer()) {
+        sf::Packet packet =
+            makeWeaponFired({weapon, event.projectileId, origin, degrees, inherited, event.playerId, event.targetId});
+        sendToEveryClient(PacketType::WeaponFired, packet);
+    } else {
+        sf::Packet packet = makeFireWeapon({weapon, origin, degrees, inherited, event.targetId});
+        sendPacket(PacketDestination::Server, PacketType::FireWeapon, packet, -1);
+    }
+}
+
+void sendProjectileRemoved(const GameEvent& event)
+{
+    if (!(isMultiplayer() && isServer()))
+        return;
+    sf::Packet packet = makePacket(PacketType::ProjectileRemoved);
+    packet << event.projectileId;
+    sendToEveryClient(PacketType::ProjectileRemoved, packet);
+}
+
+void sendPlayerHit(const GameEvent& event)
+{
+    if (!(isMultiplayer() && isServer()))
+        return;
+    sf::Packet packet = makePacket(PacketType::PlayerHit);
+    packet << event.item << event.vx << event.vy;
+    sendPacket(event.playerId, PacketType::PlayerHit, packet, -1);
+}
+
+void sendDebris(const GameEvent& event)
+{
+    if (!isMultiplayer())
+        return;
+    // A server tells every client what it made; a client asks the server to make it.
+    const bool server = isServer();
+    const PacketType type = server ? PacketType::Debris : PacketType::DebrisRequest;
+    sf::Packet packet = makePacket(type);
+    const DebrisFields& d = event.debris;
+    writeVector(packet, d.position);
+    writeVector(packet, d.velocity);
+    writeVector(packet, d.size);
+    writeVector(packet, d.maxSize);
+    packet << d.colour.r << d.colour.g << d.colour.b << d.colour.a << d.growthRate << d.alphaScale;
+    sendPacket(server ? PacketDestination::AllClients : PacketDestination::Server, type, packet, -1);
+}
+
+void sendDroneState(const GameEvent& event)
+{
+    if (!isServer())
+        return;
+    sf::Packet packet = makePacket(PacketType::DroneState);
+    packet << wireId(event) << event.active;
+    sendToEveryClient(PacketType::DroneState, packet);
+}
+
 void sendEventPacket(const GameEvent& event)
 {
-    // The checks are those of the machine that reported them: some ask only for the role.
-    const bool server = program.netRole == ServerRole;
-    const bool multiplayer = game.gameType == MultiplayerGame;
-    const int16_t playerId = static_cast<int16_t>(event.playerId);
     switch (event.type) {
-    case GameEventType::Sound:
-        if (server && event.soundName != 0) {
-            sf::Packet packet = soundPacket(event.soundName, event.x, event.y);
-            sendToEveryClient(PacketType::PlaySound, packet);
-        }
-        break;
+    case GameEventType::Sound: sendSound(event); break;
+    case GameEventType::ItemUsed: sendItemUsed(event); break;
+    case GameEventType::PickupAdded: sendPickupAddedEvent(event); break;
+    case GameEventType::PickupTaken: sendPickupTaken(event); break;
+    case GameEventType::PickupRemoved: sendPickupRemoved(event); break;
+    case GameEventType::TokenTaken: sendTokenTaken(event); break;
+    case GameEventType::TokenMoved: sendTokenMoved(event); break;
+    case GameEventType::WeaponFired: sendWeaponFired(event); break;
+    case GameEventType::ProjectileRemoved: sendProjectileRemoved(event); break;
+    case GameEventType::PlayerHit: sendPlayerHit(event); break;
+    case GameEventType::Debris: sendDebris(event); break;
+    case GameEventType::DroneState: sendDroneState(event); break;
+    // Shown or heard here only; a relayed debris burst comes with a Debris event.
     case GameEventType::NitroSound:
     case GameEventType::ServerSound:
     case GameEventType::Smoke:
-    case GameEventType::DebrisBurst: // shown here; a relayed burst comes with a Debris event
-        break;
-    case GameEventType::ItemUsed:
-        if (!multiplayer)
-            break;
-        if (server) {
-            sendPlayerUsedItem(playerId, static_cast<ItemType>(event.item));
-        } else {
-            sf::Packet packet = makePacket(PacketType::UseItem);
-            packet << event.item;
-            sendPacket(PacketDestination::Server, PacketType::UseItem, packet, -1);
-        }
-        break;
-    case GameEventType::PickupAdded:
-        if (multiplayer && server)
-            sendPickupAdded(PacketDestination::AllClients, event.pickupId, event.x, event.y, event.item);
-        break;
-    case GameEventType::PickupTaken: {
-        if (!multiplayer)
-            break;
-        sf::Packet packet = makePacket(PacketType::ItemPickedUp);
-        packet << playerId << event.pickupId;
-        sendToEveryClient(PacketType::ItemPickedUp, packet);
-        break;
-    }
-    case GameEventType::PickupRemoved:
-        if (multiplayer && server) {
-            sf::Packet packet = makePacket(PacketType::PickupRemoved);
-            packet << event.pickupId;
-            sendToEveryClient(PacketType::PickupRemoved, packet);
-        }
-        break;
-    case GameEventType::TokenTaken: {
-        if (!multiplayer)
-            break;
-        sendPlayerTokens(playerId, static_cast<int16_t>(event.count));
-        static const uint32_t upHash = kv::hashName("up");
-        for (const auto& other : game.players) {
-            if (isLocallyControlled(other->playerId))
-                continue;
-            sf::Packet packet = soundPacket(upHash, event.x, event.y);
-            sendPacket(other->playerId, PacketType::PlaySound, packet, -1);
-        }
-        break;
-    }
-    case GameEventType::TokenMoved:
-        if (multiplayer && server) {
-            sf::Packet packet = makePacket(PacketType::TokenPosition);
-            packet << event.x << event.y;
-            sendToEveryClient(PacketType::TokenPosition, packet);
-        }
-        break;
-    case GameEventType::WeaponFired: {
-        if (!multiplayer)
-            break;
-        const sf::Vector2f origin(event.x, event.y), inherited(event.vx, event.vy);
-        const auto weapon = static_cast<WeaponType>(event.item);
-        const float degrees = event.angle * wireDegreesPerRadian;
-        if (server) {
-            sf::Packet packet = makeWeaponFired(
-                {weapon, event.projectileId, origin, degrees, inherited, event.playerId, event.targetId});
-            sendToEveryClient(PacketType::WeaponFired, packet);
-        } else {
-            sf::Packet packet = makeFireWeapon({weapon, origin, degrees, inherited, event.targetId});
-            sendPacket(PacketDestination::Server, PacketType::FireWeapon, packet, -1);
-        }
-        break;
-    }
-    case GameEventType::ProjectileRemoved:
-        if (multiplayer && server) {
-            sf::Packet packet = makePacket(PacketType::ProjectileRemoved);
-            packet << event.projectileId;
-            sendToEveryClient(PacketType::ProjectileRemoved, packet);
-        }
-        break;
-    case GameEventType::PlayerHit:
-        if (multiplayer && server) {
-            sf::Packet packet = makePacket(PacketType::PlayerHit);
-            packet << event.item << event.vx << event.vy;
-            sendPacket(event.playerId, PacketType::PlayerHit, packet, -1);
-        }
-        break;
-    case GameEventType::Debris: {
-        if (!multiplayer)
-            break;
-        // A server tells every client what it made; a client asks the server to make it.
-        const PacketType type = server ? PacketType::Debris : PacketType::DebrisRequest;
-        sf::Packet packet = makePacket(type);
-        const DebrisFields& d = event.debris;
-        writeVector(packet, d.position);
-        writeVector(packet, d.velocity);
-        writeVector(packet, d.size);
-        writeVector(packet, d.maxSize);
-        packet << d.colour.r << d.colour.g << d.colour.b << d.colour.a << d.growthRate << d.alphaScale;
-        sendPacket(server ? PacketDestination::AllClients : PacketDestination::Server, type, packet, -1);
-        break;
-    }
-    case GameEventType::DroneState:
-        if (server) {
-            sf::Packet packet = makePacket(PacketType::DroneState);
-            packet << playerId << event.active;
-            sendToEveryClient(PacketType::DroneState, packet);
-        }
-        break;
+    case GameEventType::DebrisBurst: break;
     }
 }
 

@@ -14,6 +14,7 @@
 #include <SFML/Network/Packet.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tvl {
 
@@ -130,6 +131,10 @@ void sendDronePosition(int16_t playerId, float x, float y);   // DronePosition
 void sendDroneAngle(int16_t playerId, float radians);         // DroneAngle
 // PickupAdded {id, x, y, type} to destination.
 void sendPickupAdded(int destination, int32_t id, float x, float y, int32_t type);
+// TextLine {line} to Everyone: a server's clients, a client's server (which tells it on).
+void sendTextLine(const std::string& line);
+// ClientPing {wantReply} to the server.
+void sendClientPing(bool wantReply);
 
 // The packets of a step's events, in their order. Sound and DroneState ask only for the
 // server role; everything else needs a multiplayer game too.

@@ -1,7 +1,5 @@
 // The server's half of the network tick: joins, and what the clients send, applied and relayed.
-#include "core/Angle.h"
 #include "core/MessagePrint.h"
-#include "core/Random.h"
 #include "net/Network.h"
 #include "net/NetworkInternal.h"
 #include "sim/GameRules.h"
@@ -97,115 +95,156 @@ void handleJoin(sf::Packet& packet, const NetAddress& from)
 void respawn(Player& player)
 {
     const auto id = static_cast<int16_t>(player.playerId);
-    const float margin = std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f;
-    const sf::Vector2f position = randomMapPosition(margin);
-    const float angle = kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
-    spawnPlayer(id, position, angle);
-    const float degrees = angle * wireDegreesPerRadian;
-    sendFields(id, PacketType::SpawnLocalPlayer, -1, position.x, position.y, degrees);
-    sendFields(PacketDestination::AllClients, PacketType::PlayerSpawned, id, id, position.x, position.y, degrees);
+    const SpawnPose pose = respawnPose();
+    spawnPlayer(id, pose.position, pose.angle);
+    const float degrees = pose.angle * wireDegreesPerRadian;
+    sendFields(id, PacketType::SpawnLocalPlayer, -1, pose.position.x, pose.position.y, degrees);
+    sendFields(PacketDestination::AllClients, PacketType::PlayerSpawned, id, id, pose.position.x, pose.position.y,
+               degrees);
 }
 
 void useItem(Player& player, ItemType item)
 {
     // The server awarded every item a client holds: one it never had is not used.
-    int& count = player.itemCounts[item];
-    if (count < 1)
+    if (!takeItem(player, item))
         return;
-    --count;
     player.useItem(item);
     sendPlayerUsedItem(static_cast<int16_t>(player.playerId), item);
 }
 
-// A known sender's packet; a packet its reader refuses changes nothing.
+// ---- One handler a packet type of a known sender ----
+// The sender is player (id, its ID on the wire); a packet its reader refuses changes nothing.
+// Positions are read within area, the loaded map. Most take the sender's word and tell the
+// other clients.
+
+void onPlayerCoordinate(Player& player, int16_t id, sf::Packet& packet, const wire::MapArea& area, wire::Axis axis)
+{
+    const auto v = wire::readCoordinate(packet, area, axis);
+    if (!v)
+        return;
+    if (axis == wire::Axis::X) {
+        player.netTargetX = v->value;
+        sendPlayerX(id, v->value);
+    } else {
+        player.netTargetY = v->value;
+        sendPlayerY(id, v->value);
+    }
+}
+
+void onPlayerAngle(Player& player, int16_t id, sf::Packet& packet)
+{
+    if (const auto v = wire::readFloatValue(packet)) {
+        player.netTargetAngle = v->value * wireRadiansPerDegree;
+        sendPlayerAngle(id, player.netTargetAngle);
+    }
+}
+
+void onPlayerSpeed(Player& player, int16_t id, sf::Packet& packet)
+{
+    if (const auto v = wire::readFloatValue(packet)) {
+        player.speed = v->value;
+        sendPlayerSpeed(id, v->value);
+    }
+}
+
+void onPlayerNitro(Player& player, int16_t id, sf::Packet& packet)
+{
+    if (const auto v = wire::readFlag(packet)) {
+        player.nitroActive = v->value;
+        sendPlayerNitro(id, v->value);
+    }
+}
+
+void onPlayerDisabled(Player& player, int16_t id, sf::Packet& packet)
+{
+    if (const auto v = wire::readFlag(packet)) {
+        player.disabledReceived = v->value;
+        sendPlayerDisabled(id, v->value);
+    }
+}
+
+void onUseItem(Player& player, sf::Packet& packet)
+{
+    if (const auto v = wire::readUseItem(packet))
+        useItem(player, v->item);
+}
+
+void onLeave(int16_t id, sf::Packet& packet)
+{
+    if (wire::readNoFields(packet)) {
+        sendFields(PacketDestination::AllClients, PacketType::PlayerLeft, id, id);
+        removeDisconnectedPlayer(id);
+    }
+}
+
+void onRespawnRequest(Player& player, sf::Packet& packet)
+{
+    if (wire::readNoFields(packet))
+        respawn(player);
+}
+
+void onFireWeapon(int16_t id, sf::Packet& packet, const wire::MapArea& area)
+{
+    if (const auto v = wire::readFireWeapon(packet, area)) {
+        fireWeapon(v->weapon, {.origin = v->origin,
+                               .angle = v->angleDegrees * wireRadiansPerDegree,
+                               .ownerId = id,
+                               .targetId = v->targetId,
+                               .inherited = v->inherited});
+    }
+}
+
+void onDebrisRequest(sf::Packet& packet, const wire::MapArea& area)
+{
+    if (const auto v = wire::readDebris(packet, area))
+        reportDebrisBurst(*v);
+}
+
+void onChatRequest(int senderIndex, int16_t id, sf::Packet& packet)
+{
+    if (const auto v = wire::readText(packet)) {
+        printChatLine(senderIndex, v->text);
+        sendFields(PacketDestination::AllClients, PacketType::ChatMessage, -1, id, v->text);
+    }
+}
+
+void onClientPing(const Player& player, int16_t id, sf::Packet& packet)
+{
+    if (const auto v = wire::readFlag(packet)) {
+        if (v->value)
+            kv::printMessage("Received a ping from " + player.name);
+        sendFields(id, PacketType::ServerPingReply, -1, v->value);
+    }
+}
+
+void onClientPingReply(const Player& player, sf::Packet& packet)
+{
+    if (const auto v = wire::readFlag(packet); v && v->value)
+        kv::printMessage("Received a ping reply from " + player.name);
+}
+
+// A known sender's packet, by its type.
 void dispatch(PacketType type, sf::Packet& packet, int senderIndex)
 {
     Player& player = *game.players[senderIndex];
     const auto id = static_cast<int16_t>(player.playerId);
     const wire::MapArea area = loadedMapArea();
     switch (type) {
-    case PacketType::PlayerX:
-        if (const auto v = wire::readCoordinate(packet, area, wire::Axis::X)) {
-            player.netTargetX = v->value;
-            sendPlayerX(id, v->value);
-        }
-        break;
-    case PacketType::PlayerY:
-        if (const auto v = wire::readCoordinate(packet, area, wire::Axis::Y)) {
-            player.netTargetY = v->value;
-            sendPlayerY(id, v->value);
-        }
-        break;
-    case PacketType::PlayerAngle:
-        if (const auto v = wire::readFloatValue(packet)) {
-            player.netTargetAngle = v->value * wireRadiansPerDegree;
-            sendPlayerAngle(id, player.netTargetAngle);
-        }
-        break;
-    case PacketType::PlayerSpeed:
-        if (const auto v = wire::readFloatValue(packet)) {
-            player.speed = v->value;
-            sendPlayerSpeed(id, v->value);
-        }
-        break;
-    case PacketType::PlayerNitro:
-        if (const auto v = wire::readFlag(packet)) {
-            player.nitroActive = v->value;
-            sendPlayerNitro(id, v->value);
-        }
-        break;
-    case PacketType::PlayerDisabled:
-        if (const auto v = wire::readFlag(packet)) {
-            player.disabledReceived = v->value;
-            sendPlayerDisabled(id, v->value);
-        }
-        break;
-    case PacketType::UseItem:
-        if (const auto v = wire::readUseItem(packet))
-            useItem(player, v->item);
-        break;
-    case PacketType::Leave:
-        if (wire::readNoFields(packet)) {
-            sendFields(PacketDestination::AllClients, PacketType::PlayerLeft, id, id);
-            removeDisconnectedPlayer(id);
-        }
-        break;
-    case PacketType::RespawnRequest:
-        if (wire::readNoFields(packet))
-            respawn(player);
-        break;
-    case PacketType::FireWeapon:
-        if (const auto v = wire::readFireWeapon(packet, area)) {
-            fireWeapon(v->weapon, {.origin = v->origin,
-                                   .angle = v->angleDegrees * wireRadiansPerDegree,
-                                   .ownerId = id,
-                                   .targetId = v->targetId,
-                                   .inherited = v->inherited});
-        }
-        break;
-    case PacketType::DebrisRequest:
-        if (const auto v = wire::readDebris(packet, area))
-            reportDebrisBurst(*v);
-        break;
-    case PacketType::ChatRequest:
-        if (const auto v = wire::readText(packet)) {
-            printChatLine(senderIndex, v->text);
-            sendFields(PacketDestination::AllClients, PacketType::ChatMessage, -1, id, v->text);
-        }
-        break;
-    case PacketType::ClientPing:
-        if (const auto v = wire::readFlag(packet)) {
-            if (v->value)
-                kv::printMessage("Received a ping from " + player.name);
-            sendFields(id, PacketType::ServerPingReply, -1, v->value);
-        }
-        break;
-    case PacketType::ClientPingReply:
-        if (const auto v = wire::readFlag(packet); v && v->value)
-            kv::printMessage("Received a ping reply from " + player.name);
-        break;
-    default:
-        handleTextLine(type, packet);
+    case PacketType::PlayerX: onPlayerCoordinate(player, id, packet, area, wire::Axis::X); break;
+    case PacketType::PlayerY: onPlayerCoordinate(player, id, packet, area, wire::Axis::Y); break;
+    case PacketType::PlayerAngle: onPlayerAngle(player, id, packet); break;
+    case PacketType::PlayerSpeed: onPlayerSpeed(player, id, packet); break;
+    case PacketType::PlayerNitro: onPlayerNitro(player, id, packet); break;
+    case PacketType::PlayerDisabled: onPlayerDisabled(player, id, packet); break;
+    case PacketType::UseItem: onUseItem(player, packet); break;
+    case PacketType::Leave: onLeave(id, packet); break;
+    case PacketType::RespawnRequest: onRespawnRequest(player, packet); break;
+    case PacketType::FireWeapon: onFireWeapon(id, packet, area); break;
+    case PacketType::DebrisRequest: onDebrisRequest(packet, area); break;
+    case PacketType::ChatRequest: onChatRequest(senderIndex, id, packet); break;
+    case PacketType::ClientPing: onClientPing(player, id, packet); break;
+    case PacketType::ClientPingReply: onClientPingReply(player, packet); break;
+    default: handleTextLine(type, packet);
     }
 }
 

@@ -1,9 +1,11 @@
-// Adding players, the win check, pause and the step of the rules.
+// Adding and placing players, a new game's pieces, a respawn, the win check, pause and the step
+// of the rules.
 #include "sim/GameRules.h"
 
 #include "core/Angle.h"
 #include "core/Log.h"
 #include "core/MessagePrint.h"
+#include "core/Random.h"
 #include "sim/Physics.h"
 #include "sim/Player.h"
 #include "sim/ProgramState.h"
@@ -37,6 +39,74 @@ std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComput
     } while (findPlayer(player->playerId));
     game.players.push_back(player);
     return player;
+}
+
+float randomSpawnHeading()
+{
+    return kv::wrapRadians(kv::randomFloat(game.random, 0.0f, 360.0f) * kv::degreesToRadians);
+}
+
+SpawnPose randomSpawnPose(float margin)
+{
+    const sf::Vector2f position = randomMapPosition(margin);
+    return {position, randomSpawnHeading()};
+}
+
+void addStartingPlayers()
+{
+    clearPlayers();
+    if (game.gameType != SinglePlayerGame && game.gameType != MultiplayerGame)
+        return;
+    if (auto local = addPlayer(program.gameSettings.playerColour, program.gameSettings.playerName, false)) {
+        game.localPlayerIndex = 0;
+        local->netTag = 0;
+        if (program.netRole == ClientRole)
+            local->playerId = unassignedPlayerId;
+    }
+    if (game.gameType == SinglePlayerGame)
+        addPlayer(program.gameSettings.aiColour, "Computer", true);
+}
+
+void placeStartingPlayers()
+{
+    const sf::Vector2f ship = program.gameImageSizes.ship;
+    for (size_t i = 0; i < game.players.size(); ++i) {
+        Player& p = *game.players[i];
+        const SpawnPose pose = randomSpawnPose(p.radius);
+        p.x = p.renderX = p.stepX = p.netTargetX = pose.position.x;
+        p.y = p.renderY = p.stepY = p.netTargetY = pose.position.y;
+        p.angle = p.renderAngle = p.stepAngle = p.netTargetAngle = pose.angle;
+        p.speed = 0.0f;
+        p.trailTimer = 0.0f;
+        if (i == 0)
+            createVehicleBody(p, pose.position.x, pose.position.y, pose.angle, ship.x, ship.y);
+    }
+}
+
+void setUpGamePieces()
+{
+    addStartingPlayers();
+    if (simulatesGame())
+        placeToken(randomMapPosition(program.gameImageSizes.token.x * 0.5f));
+    placeStartingPlayers();
+    if (simulatesGame()) {
+        const int target = pickupTarget();
+        for (int i = 0; i < target; ++i)
+            spawnRandomPickup();
+    }
+}
+
+SpawnPose respawnPose()
+{
+    return randomSpawnPose(std::max(program.gameImageSizes.ship.x, program.gameImageSizes.ship.y) * 0.5f);
+}
+
+void respawnPlayer(Player& player, const SpawnPose& pose)
+{
+    player.angle = pose.angle;
+    player.x = pose.position.x;
+    player.y = pose.position.y;
+    player.netTag = 0;
 }
 
 std::vector<uint16_t> checkForWinners()

@@ -1,8 +1,8 @@
 #pragma once
 // The game's rules over the record game (GameState.h): the token and the pickups (where they
-// go and how many a map holds), the player and pickup IDs, adding players, the win check,
-// pause, and the step that runs a frame of them. Plain functions over the state, so they run
-// without a window. Main thread only.
+// go and how many a map holds), the player and pickup IDs, adding and placing players, a new
+// game's pieces, a respawn, the win check, pause, and the step that runs a frame of them.
+// Plain functions over the state, so they run without a window. Main thread only.
 //
 // Whether this machine runs the rules is simulatesGame (Player.h).
 #include "sim/Colour.h"
@@ -68,6 +68,35 @@ constexpr uint16_t unassignedPlayerId = 65535;
 // the ship image and the next player ID that no player in the list holds. With 8 players
 // already: "Too many players" (error) and null.
 std::shared_ptr<Player> addPlayer(Colour colour, std::string name, bool isComputer);
+
+// Where a vehicle is put on the map. Radians, as everywhere in memory.
+struct SpawnPose {
+    sf::Vector2f position;
+    float angle = 0.0f;
+};
+// The heading of a vehicle put on the map: 0 .. 360 degrees from game.random.
+float randomSpawnHeading();
+// randomMapPosition(margin), then randomSpawnHeading: in that order from game.random.
+SpawnPose randomSpawnPose(float margin);
+
+// The players a new game of game.gameType starts with, in a list emptied first: the local
+// player from program.gameSettings (index 0, netTag 0; on a client unassignedPlayerId until
+// the server names it), and in single player the computer ("Computer", gameSettings.aiColour).
+// A type that is no game adds none.
+void addStartingPlayers();
+// Each player in list order at randomSpawnPose(its radius), standing still, its drawn, stepped
+// and received poses all there; the first (the local player) takes its physics body.
+void placeStartingPlayers();
+// A new game's pieces on the loaded map, after the physics world and the image sizes: the
+// starting players added; on a simulating machine the token placed (half its image's width
+// inside); the players placed; on a simulating machine pickupTarget pickups spawned. The rolls
+// come from game.random in that order, so one seed sets up one game.
+void setUpGamePieces();
+
+// A respawn's pose: randomSpawnPose half the larger side of the ship image inside the map.
+SpawnPose respawnPose();
+// Puts the player at pose; netTag 0. Nothing else of it changes.
+void respawnPlayer(Player& player, const SpawnPose& pose);
 
 // --- The win check ---
 

@@ -1,8 +1,10 @@
 #pragma once
 // The state of the game in progress, in one record: what was started, the flags the rules
-// read, the players, the pickups, the token, the projectiles, the physics
-// world and what the last step did. A new game (and a test) starts from a fresh record:
-// game = GameState{}; what outlives a game is program (ProgramState.h). Main thread only.
+// read, the players, the pickups, the token, the projectiles, the physics world and its
+// carried-over time, what the last step did and how many shot lines the log has taken. A new
+// game (and a test) starts from a fresh record: game = GameState{}; what outlives a game is
+// program (ProgramState.h). Main thread only.
+#include "core/RateLimiter.h"
 #include "core/Random.h"
 #include "sim/GameEvents.h"
 #include "sim/GameSettings.h"
@@ -77,6 +79,13 @@ struct GameState {
 
     // What the simulation did since the frame loop last turned it into sounds and packets.
     GameEventList events;
+
+    // Frame time not yet stepped, in seconds (stepPhysics, Physics.h).
+    float physicsAccumulator = 0.0f;
+    // The log's lines of shots made and hits decided: a few a second of game.time, with a count
+    // of those left out (Projectiles.h).
+    kv::RateLimiter shotLines{shotLinesPerSecond, 1.0};
+    kv::RateLimiter hitLines{shotLinesPerSecond, 1.0};
 };
 
 extern GameState game;

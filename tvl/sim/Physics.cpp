@@ -3,7 +3,6 @@
 #include "core/Angle.h"
 #include "core/Geometry.h"
 #include "sim/GameState.h"
-#include "sim/ProgramState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,15 +228,15 @@ int stepPhysics(float dt, PlayerBody* localPlayer, const PlayerInput& input)
         return 0;
     // A negative or broken frame time adds nothing.
     if (dt > 0.0f)
-        program.physicsAccumulator += dt;
-    const float due = std::floor(program.physicsAccumulator / physicsStepSeconds);
+        game.physicsAccumulator += dt;
+    const float due = std::floor(game.physicsAccumulator / physicsStepSeconds);
     if (due > 0.0f)
-        program.physicsAccumulator -= due * physicsStepSeconds;
+        game.physicsAccumulator -= due * physicsStepSeconds;
     // Rounding, or an absurd frame time, must not leave the remainder outside one step.
-    if (!(program.physicsAccumulator >= 0.0f))
-        program.physicsAccumulator = 0.0f;
-    program.physicsAccumulator = std::min(program.physicsAccumulator, physicsStepSeconds);
-    const float alpha = program.physicsAccumulator / physicsStepSeconds;
+    if (!(game.physicsAccumulator >= 0.0f))
+        game.physicsAccumulator = 0.0f;
+    game.physicsAccumulator = std::min(game.physicsAccumulator, physicsStepSeconds);
+    const float alpha = game.physicsAccumulator / physicsStepSeconds;
 
     const int steps =
         due > 0.0f ? static_cast<int>(std::min(due, float(maxPhysicsStepsPerFrame))) : 0;

@@ -123,10 +123,11 @@ b2Body* createVehicleBody(PlayerBody& player, float x, float y, float angle, flo
 // may own a body is dropped from the game (the destructor does it as a last resort).
 void destroyPlayerBody(PlayerBody& player);
 
-// Advances the world by dt seconds of frame time in fixed steps; before each step every
-// vehicle's step pose is taken from its body and localPlayer (may be null) drives with input.
-// Then the drawn poses are interpolated by the time left over. Returns the steps run
-// (0 ... maxPhysicsStepsPerFrame, that is 0 ... 12); nothing without a world.
+// Advances the world by dt seconds of frame time in fixed steps, the time short of a step
+// carried to the next frame in game.physicsAccumulator (a new game starts at 0); before each
+// step every vehicle's step pose is taken from its body and localPlayer (may be null) drives
+// with input. Then the drawn poses are interpolated by the time left over. Returns the steps
+// run (0 ... maxPhysicsStepsPerFrame, that is 0 ... 12); nothing without a world.
 int stepPhysics(float dt, PlayerBody* localPlayer, const PlayerInput& input = {});
 
 // The body's velocity (metres per second) in the frame of the heading angle a: y is the speed

@@ -375,14 +375,13 @@ void useHeldItems(Player& p, float dt, const PlayerInput& input)
 
     if (p.currentItem < 0 || p.currentItem >= itemTypeCount)
         return;
-    int& count = p.itemCounts[p.currentItem];
-    if (count < 1)
+    if (p.itemCounts[p.currentItem] < 1)
         return;
     if (!((button && p.itemCooldown <= 0.0f) || input.useItemPressed))
         return;
     const ItemType item = static_cast<ItemType>(p.currentItem);
-    count--;
-    const bool spent = count < 1;
+    takeItem(p, item);
+    const bool spent = p.itemCounts[item] < 1;
     p.useItem(item);
     p.itemCooldown = itemRepeatSeconds;
     reportItemUsed(p, item);

@@ -149,10 +149,10 @@ void giveItem(Player& player, const Pickup& pickup);
 // Every change to a count goes through these, so none can overflow. addItems adds count (either
 // sign) to the count of type; the sum stops at the ends of int instead of wrapping (a count
 // typed at the console may be as large as an int). takeItem takes one away where the count is
-// above 0 and otherwise leaves it: the network can tell of a use this machine never saw the
-// item for. A type outside 0 .. 6 changes nothing.
+// above 0 and otherwise leaves it (false): the network can tell of a use this machine never
+// saw the item for. A type outside 0 .. 6 changes nothing.
 void addItems(Player& player, int type, int count);
-void takeItem(Player& player, int type);
+bool takeItem(Player& player, int type);
 
 // The local player, or null.
 Player* localPlayer();

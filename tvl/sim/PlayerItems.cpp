@@ -161,13 +161,15 @@ void addItems(Player& player, int type, int count)
                                                 std::numeric_limits<int>::max()));
 }
 
-void takeItem(Player& player, int type)
+bool takeItem(Player& player, int type)
 {
     if (type < 0 || type >= itemTypeCount)
-        return;
+        return false;
     int& held = player.itemCounts[type];
-    if (held > 0)
-        --held;
+    if (held < 1)
+        return false;
+    --held;
+    return true;
 }
 
 int findPickupToTake(const Player& player)

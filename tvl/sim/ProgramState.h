@@ -1,9 +1,9 @@
 #pragma once
 // What the rules keep program-wide, from one game to the next: the settings of tvl.ini, this
 // machine's network role, the loaded map, what the assets tell the rules of their pictures and
-// sounds, the run's id counters and the physics' carried-over time. A new game starts the game
-// afresh (game = GameState{}, GameState.h) and keeps this; a test starts both afresh, this with
-// program = ProgramState{}. Main thread only.
+// sounds, and the run's id counters. A new game starts the game afresh (game = GameState{},
+// GameState.h) and keeps this; a test starts both afresh, this with program = ProgramState{}.
+// Main thread only.
 #include "sim/GameSettings.h"
 #include "sim/Items.h"
 #include "sim/Map.h"
@@ -59,8 +59,6 @@ struct ProgramState {
     SoundNumber upSound = -1, bombHitSound = -1;
 
     IdCounters idCounters;
-    // Frame time not yet stepped, in seconds; kept between frames and games (Physics.h).
-    float physicsAccumulator = 0.0f;
 };
 
 extern ProgramState program;

@@ -28,11 +28,6 @@ const WeaponSpec weaponSpecs[weaponTypeCount] = {
 
 // For the log: one line a shot made and a hit decided, which the end-to-end runs wait for.
 const char* const weaponNames[weaponTypeCount] = {"pulse cannon", "drone pulse", "missile"};
-// Shots and hits come with the traffic (every machine logs every shot): a few lines of each
-// a second of game.time, with a count of those left out.
-constexpr uint32_t shotLinesPerSecond = 5;
-kv::RateLimiter shotLines(shotLinesPerSecond, 1.0);
-kv::RateLimiter hitLines(shotLinesPerSecond, 1.0);
 
 int32_t nextProjectileId()
 {
@@ -120,7 +115,7 @@ void applyHit(const Projectile& p, Player& player)
 {
     const WeaponAssetValues& assets = program.weaponAssetValues[static_cast<int>(p.type)];
     reportSound(assets.hitSound, p.x, p.y, assets.hitSoundName);
-    kv::writeLogLimited(hitLines, game.time,
+    kv::writeLogLimited(game.hitLines, game.time,
                         player.name + " hit by " + weaponNames[static_cast<int>(p.type)] + " " +
                             std::to_string(p.id) + " of player " + std::to_string(p.ownerId));
     const sf::Vector2f velocity(p.vx, p.vy);
@@ -185,7 +180,7 @@ Projectile* fireWeapon(WeaponType type, const ShotSettings& shot)
     reportSound(assets.fireSound, p.x, p.y);
     if (shot.id == -1)
         reportWeaponFired(type, p.id, shot.origin, a, carried, shot.ownerId, shot.targetId);
-    kv::writeLogLimited(shotLines, game.time,
+    kv::writeLogLimited(game.shotLines, game.time,
                         std::string("Fired ") + weaponNames[typeIndex] + " " + std::to_string(p.id) +
                             " of player " + std::to_string(shot.ownerId));
     game.projectiles.push_back(p);
@@ -254,8 +249,8 @@ void clearProjectiles()
 
 void reportLeftOutShotLines(bool gameEnds)
 {
-    kv::writeLogLeftOut(shotLines, game.time, gameEnds);
-    kv::writeLogLeftOut(hitLines, game.time, gameEnds);
+    kv::writeLogLeftOut(game.shotLines, game.time, gameEnds);
+    kv::writeLogLeftOut(game.hitLines, game.time, gameEnds);
 }
 
 void setLastProjectileId(int32_t id)

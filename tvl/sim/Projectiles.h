@@ -22,6 +22,10 @@ enum class WeaponType : int32_t {
 };
 constexpr int weaponTypeCount = 3;
 
+// Shots and hits come with the traffic (every machine logs every shot): the log takes this many
+// lines of each a second of game.time (GameState.h keeps the count of those left out).
+constexpr uint32_t shotLinesPerSecond = 5;
+
 // Projectile ids run 1 .. maxProjectileId, then wrap to 0; the counter lasts the whole run.
 constexpr int32_t maxProjectileId = 999999;
 // A client drops a projectile this long after its lifetime ran out, should the server's removal

@@ -170,6 +170,40 @@ TEST_F(ServerReceiveTest, AnItemTheServerNeverAwardedIsNotUsed)
     }
 }
 
+// A respawn puts the sender half a ship inside the map; it is told where, the others see it.
+TEST_F(ServerReceiveTest, ARespawnPlacesTheSenderAndTellsEveryClientWhere)
+{
+    hostWith(2);
+    program.gameImageSizes.ship = {32.0f, 48.0f};
+    Player& sender = *findPlayer(2);
+    sender.netTag = 3;
+    arrive(packetOf(PacketType::RespawnRequest), 2002);
+    serverReceive();
+
+    const sf::Vector2f map = program.loadedMap.mapWorldSize;
+    EXPECT_GE(sender.x, 24.0f);
+    EXPECT_LE(sender.x, map.x - 24.0f);
+    EXPECT_GE(sender.y, 24.0f);
+    EXPECT_LE(sender.y, map.y - 24.0f);
+    EXPECT_EQ(sender.netTag, 0u);
+    std::vector<SentPacket> sent = takeSent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].type, PacketType::SpawnLocalPlayer);
+    EXPECT_EQ(sent[0].port, 2002);
+    EXPECT_EQ(sent[1].type, PacketType::PlayerSpawned);
+    EXPECT_EQ(sent[1].port, 2003);
+    int16_t id = 0;
+    sent[1].fields >> id;
+    EXPECT_EQ(id, 2);
+    for (SentPacket& p : sent) {
+        float x = 0.0f, y = 0.0f, degrees = 0.0f;
+        p.fields >> x >> y >> degrees;
+        EXPECT_TRUE(p.fields.endOfPacket());
+        EXPECT_EQ(sf::Vector2f(x, y), sf::Vector2f(sender.x, sender.y));
+        EXPECT_NEAR(degrees, sender.angle * 57.295776f, 1e-3f);
+    }
+}
+
 TEST_F(ServerReceiveTest, TakesAtMost1024PacketsPerCall)
 {
     hostWith(1);

@@ -1,6 +1,6 @@
 // The step of the rules over the game record, without a window: what it runs in which order,
-// the winners it names by player ID, and that one seed with one sequence of inputs and frame
-// times always plays one game.
+// the winners it names by player ID, that one seed with one sequence of inputs and frame times
+// always plays one game, and that a fixed game still ends where it did when its hash was stored.
 #include "sim/GameRules.h"
 
 #include "support/SimFixture.h"
@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,167 @@ TEST_F(GameStepTest, OneSeedWithOneInputAndFrameTimeSequenceGivesOneGame)
     EXPECT_GT(first.shotsFired, 0);
 
     EXPECT_NE(other.hash, first.hash) << "another seed, another game";
+}
+
+// ---- A fixed game against its stored hash ----
+
+// The hash the fixed game below (playFixedGame) ends on. A change to the order of
+// the rules or to what they roll changes it, and so does any change to how the game plays.
+// When such a change is meant, run
+//   build/tests/unit_sim --gtest_filter='GameStepTest.AFixedGameEndsOnItsStoredHash'
+// see that the game still played (the test's other expectations hold), and put the hash it
+// prints here.
+constexpr uint64_t storedGameHash = 0x25ebf67b64ddc477ULL;
+
+// A float on a grid of 1/1024: the hash holds what the game did, not how the compiler spelled a
+// bit (a signed zero), and a value that is no number counts as one value.
+int64_t onGrid(float v)
+{
+    if (!std::isfinite(v))
+        return INT64_MIN;
+    return std::llround(static_cast<double>(v) * 1024.0);
+}
+
+// What a played game is hashed over: every event of every step, then where everything ended.
+class GameHash {
+public:
+    void addFloat(float v) { hash_.add(onGrid(v)); }
+    template <typename T>
+    void add(const T& value)
+    {
+        hash_.add(value);
+    }
+
+    void addEvent(const GameEvent& e)
+    {
+        add(e.type);
+        add(e.playerId);
+        add(e.active);
+        add(e.item);
+        add(e.pickupId);
+        add(e.projectileId);
+        add(e.targetId);
+        add(e.count);
+        add(e.sound);
+        add(e.soundName);
+        for (float v : {e.angle, e.vx, e.vy, e.x, e.y})
+            addFloat(v);
+    }
+
+    void addEnd()
+    {
+        addFloat(static_cast<float>(game.time));
+        add(game.random.state);
+        for (const auto& player : game.players) {
+            const Player& p = *player;
+            add(p.playerId);
+            add(p.tokens);
+            add(p.currentItem);
+            add(p.gunShots);
+            add(p.droneActive);
+            for (int item = 0; item < itemTypeCount; ++item) {
+                const auto held = p.itemCounts.find(item);
+                add(held == p.itemCounts.end() ? 0 : held->second);
+            }
+            for (float v : {p.x, p.y, p.angle, p.speed, p.nitroSeconds, p.pulseHit, p.missileHit, p.bombStun,
+                            p.droneX, p.droneY})
+                addFloat(v);
+        }
+        for (const Pickup& pickup : game.pickups) {
+            add(pickup.id);
+            add(pickup.type);
+            addFloat(pickup.x);
+            addFloat(pickup.y);
+        }
+        add(game.token.present);
+        addFloat(game.token.x);
+        addFloat(game.token.y);
+        for (const Projectile& shot : game.projectiles) {
+            add(shot.id);
+            add(shot.type);
+            addFloat(shot.x);
+            addFloat(shot.y);
+        }
+    }
+
+    uint64_t value() const { return hash_.value(); }
+
+private:
+    StateHash hash_;
+};
+
+// What the fixed game did, by event type, besides its hash.
+struct FixedGame {
+    uint64_t hash = 0;
+    int tokensTaken = 0;
+    int pickupsTaken = 0;
+    int itemsUsed = 0;
+    int shotsFired = 0;
+    int playersHit = 0; // the local player by the computer's shots
+};
+
+// A single-player game from seed 2027 set up as a new game is (setUpGamePieces: the players,
+// the token and the pickups placed by the rolls), then 400 frames of a fixed cycle of frame
+// times and a scripted driver who steers, burns nitro and fires the items it starts with, the
+// pickups topped up every other frame as the session's ticks do.
+FixedGame playFixedGame()
+{
+    FixedGame played;
+    game.random = seededRandom(2027);
+    if (!createPhysicsWorld(mapPixels, mapPixels)) {
+        ADD_FAILURE() << "no physics world";
+        return played;
+    }
+    setUpGamePieces();
+    Player& me = *localPlayer();
+    addItems(me, Gun, 2);
+    addItems(me, Missile, 2);
+    me.currentItem = Gun;
+
+    GameHash hash;
+    const float frameTimes[] = {1.0f / 60.0f, 1.0f / 30.0f, 1.0f / 144.0f, 1.0f / 60.0f, 0.05f};
+    for (int i = 0; i < 400; ++i) {
+        if (i % 2 == 0)
+            topUpPickups();
+        PlayerInput input;
+        input.throttle = (i / 70) % 4 == 3 ? -1 : 1;
+        input.steering = (i / 23) % 3 - 1;
+        input.nitro = (i / 50) % 4 == 0;
+        input.useItemPressed = i % 60 == 30;
+        const float hitBefore = me.pulseHit + me.missileHit + me.dronePulseHit;
+        stepGame(frameTimes[i % 5], input);
+        played.playersHit += me.pulseHit + me.missileHit + me.dronePulseHit > hitBefore;
+        for (const GameEvent& event : game.events) {
+            hash.addEvent(event);
+            played.tokensTaken += event.type == GameEventType::TokenTaken;
+            played.pickupsTaken += event.type == GameEventType::PickupTaken;
+            played.itemsUsed += event.type == GameEventType::ItemUsed;
+            played.shotsFired += event.type == GameEventType::WeaponFired;
+        }
+        game.events.clear();
+    }
+    hash.addEnd();
+    played.hash = hash.value();
+    return played;
+}
+
+// The fixed game plays as it did when its hash was stored: the same rolls in the same order,
+// the rules of a step in the same order. Swapping two of them (the projectiles before the
+// physics) or rolling once more or less anywhere ends elsewhere.
+TEST_F(GameStepTest, AFixedGameEndsOnItsStoredHash)
+{
+    testing::internal::CaptureStderr(); // a line a shot
+    const FixedGame played = playFixedGame();
+    testing::internal::GetCapturedStderr();
+    // It played: tokens and pickups taken, items used, shots fired and some of them hit.
+    EXPECT_GT(played.tokensTaken, 0);
+    EXPECT_GT(played.pickupsTaken, 0);
+    EXPECT_GT(played.itemsUsed, 0);
+    EXPECT_GT(played.shotsFired, 0);
+    // A hit on the local player, run before or after its physics, is what an order shows in.
+    EXPECT_GT(played.playersHit, 0);
+    EXPECT_EQ(played.hash, storedGameHash) << "the fixed game now ends on 0x" << std::hex << played.hash
+                                           << "ULL (see storedGameHash for when to renew it)";
 }
 
 // ---- The step and the win check ----

@@ -37,7 +37,7 @@ class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program.physicsAccumulator = 0.0f;
+        game.physicsAccumulator = 0.0f;
         ASSERT_TRUE(createPhysicsWorld(mapW, mapH));
     }
     void TearDown() override { destroyPhysicsWorld(); }
@@ -72,12 +72,12 @@ TEST_F(PhysicsTest, StepCountPerFrame)
         {{-0.5f, 0.02f}, {0, 1}, 0.0f},
     };
     for (const Case& c : cases) {
-        program.physicsAccumulator = 0.0f;
+        game.physicsAccumulator = 0.0f;
         Driver driver;
         ASSERT_TRUE(createVehicleBody(driver, 320.0f, 240.0f, 0.0f, 32.0f, 48.0f));
         for (size_t i = 0; i < c.frames.size(); i++)
             EXPECT_EQ(stepPhysics(c.frames[i], &driver), c.steps[i]) << "frame " << i;
-        EXPECT_NEAR(program.physicsAccumulator / physicsStepSeconds, c.alpha, 1e-3f);
+        EXPECT_NEAR(game.physicsAccumulator / physicsStepSeconds, c.alpha, 1e-3f);
         int total = 0;
         for (int s : c.steps)
             total += s;
@@ -118,7 +118,7 @@ TEST_F(PhysicsTest, DrawnAngleTakesTheShortWayAcrossZero)
     } cases[] = {{6.2f, 6.0f}, {0.05f, -6.0f}, {3.0f, 4.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        program.physicsAccumulator = 0.0f;
+        game.physicsAccumulator = 0.0f;
         Driver driver;
         b2Body* body = createVehicleBody(driver, 320.0f, 240.0f, c.start, 32.0f, 48.0f);
         ASSERT_TRUE(body);

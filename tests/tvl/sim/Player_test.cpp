@@ -44,7 +44,7 @@ protected:
         program.gameImageSizes.token = {40.0f, 40.0f};
         for (sf::Vector2f& s : program.gameImageSizes.items)
             s = {64.0f, 64.0f};
-        program.physicsAccumulator = 0.0f;
+        game.physicsAccumulator = 0.0f;
         ASSERT_TRUE(createPhysicsWorld(mapW, mapH));
     }
     void TearDown() override
