@@ -52,6 +52,16 @@ sf::Vector2f viewSize()
     return InputHooks::currentViewSize();
 }
 
+// A window made again maps the resting pointer to other view units: that is no move.
+void forgetPointerOnNewWindow()
+{
+    static bool subscribed = false;
+    if (!subscribed) {
+        displayModeChanged.subscribe([] { coolMenuLastMouse.reset(); });
+        subscribed = true;
+    }
+}
+
 } // namespace
 
 void (*playMenuSound)(Audio::SoundNumber) = playAtListener;
@@ -115,6 +125,7 @@ void CoolMenu::create(const std::string& title, const std::string& text, const s
     captionX = rowHeight + 15 + 2;
     iconSize = 96;
     destroyItems();
+    forgetPointerOnNewWindow();
 
     selectSound = Audio::getSoundNumber(menuSelectSoundName, false);
     moveSound = Audio::getSoundNumber(menuMoveSoundName, false);
@@ -240,11 +251,14 @@ void CoolMenu::update(float dt)
 void CoolMenu::updateInput()
 {
     const sf::Vector2i pointer = Mouse::pointerInView();
-    // A pointer resting where it was at start has not moved: it selects nothing. Without the
-    // focus there is no reading (the window may get it after its first frame).
+    // Only a move between two readings with the focus held selects: a pointer resting where it
+    // was at start, when the focus came back (to a new window, say) or when the window was made
+    // again selects nothing. Without the focus there is no reading.
     const bool moved = input.focus && coolMenuLastMouse && pointer != *coolMenuLastMouse;
     if (input.focus)
         coolMenuLastMouse = pointer;
+    else
+        coolMenuLastMouse.reset();
     const float px = static_cast<float>(pointer.x), py = static_cast<float>(pointer.y);
 
     hovered = -1;

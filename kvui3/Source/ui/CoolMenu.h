@@ -37,7 +37,9 @@ extern std::string menuMoveSoundName;
 extern std::string menuCancelSoundName;
 
 // Shared by every menu: the last pointer position seen (whole view units; none before the first
-// reading, which is taken as where the pointer starts), the caption pulse
+// reading, which is taken as where the pointer rests: none while the window is without the focus,
+// and none once a display-mode change has made the window again, which reads the same pointer
+// in other view units), the caption pulse
 // (level 140..250 once running, 128 at start) and its direction, the icon-size direction, and
 // the sprite that draws the footer's big icon.
 extern std::optional<sf::Vector2i> coolMenuLastMouse;
