@@ -240,6 +240,17 @@ void CoolMenu::activate()
     chosen = current;
 }
 
+bool CoolMenu::hintSliding() const
+{
+    return hintX > hintRestX;
+}
+
+void CoolMenu::finishHintSlide()
+{
+    hintX = hintRestX;
+    placeHint();
+}
+
 void CoolMenu::update(float dt)
 {
     chosen = -1;
@@ -335,7 +346,11 @@ void CoolMenu::updateLook(float dt)
 
     iconSize = stepIconSize(iconSize, coolMenuIconGrowing, theme.coolMenuAnimateCurrentIcon, dt);
     hintX = stepHintX(hintX, dt);
+    placeHint();
+}
 
+void CoolMenu::placeHint()
+{
     if (current >= 0 && static_cast<size_t>(current) < items.size() &&
         !items[static_cast<size_t>(current)].hint.empty()) {
         const sf::Vector2f at(hintX, viewSize().y - componentLineSpacing() - 4);

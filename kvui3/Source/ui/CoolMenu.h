@@ -100,6 +100,11 @@ public:
     void select(int index);
     // Plays the select sound; chosen = current.
     void activate();
+    // Whether the current row's hint is still sliding in.
+    bool hintSliding() const;
+    // Puts the hint where its slide ends: a window opened over the menu dims a picture of it,
+    // which would otherwise keep the hint cut at the view's edge.
+    void finishHintSlide();
     // One frame: pointer and keys, row colours, and the animations advanced by dt seconds.
     void update(float dt);
     // On layerUI.
@@ -108,6 +113,7 @@ public:
 
 private:
     void placeRows();
+    void placeHint();
     void updateInput();
     void updateLook(float dt);
 };

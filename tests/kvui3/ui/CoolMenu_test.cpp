@@ -249,6 +249,19 @@ TEST_F(CoolMenuTest, ARestingPointerSelectsNothingInANewWindowOrWhenTheFocusCome
     EXPECT_EQ(menu.current, 2);
 }
 
+// The hint slides in from the view's right edge; a window opening over the menu finishes it.
+TEST_F(CoolMenuTest, FinishingTheHintSlidePutsTheHintWhereItRests)
+{
+    addRows(3);
+    menu.select(2);
+    menu.update(0.1f);
+    ASSERT_TRUE(menu.hintSliding());
+    EXPECT_NEAR(menu.hintLabel.getPosition().x, 1024 - 300, 0.01);
+    menu.finishHintSlide();
+    EXPECT_FALSE(menu.hintSliding());
+    EXPECT_EQ(menu.hintLabel.getPosition(), sf::Vector2f(104, 768 - 4));
+}
+
 TEST_F(CoolMenuTest, AClickActivatesTheRowUnderThePointer)
 {
     addRows(4);
