@@ -157,6 +157,8 @@ void MainMenuScene::returnedFromLoop()
 {
     menuMusicFailed = false;
     refreshCarouselTexts();
+    // Where the window or the game left the pointer, it did not move over the menu.
+    kv::restCoolMenuPointer();
 }
 
 void MainMenuScene::updateMainMenu()
@@ -263,6 +265,7 @@ void MainMenuScene::updateMapSelection()
     }
     if (kv::Keyboard::keyPressed(sf::Keyboard::Escape, true) || clickedIn(backRect)) {
         state = 0;
+        kv::restCoolMenuPointer();
         kv::logWindowClosed(mapSelectionName);
         return;
     }

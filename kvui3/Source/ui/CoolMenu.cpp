@@ -66,6 +66,16 @@ void forgetPointerOnNewWindow()
 
 void (*playMenuSound)(Audio::SoundNumber) = playAtListener;
 
+void restCoolMenuPointer()
+{
+    if (!coolMenuLastMouse)
+        return;
+    if (input.focus)
+        coolMenuLastMouse = Mouse::pointerInView();
+    else
+        coolMenuLastMouse.reset();
+}
+
 void stepCaptionPulse(float& level, bool& rising, float dt)
 {
     if (rising) {

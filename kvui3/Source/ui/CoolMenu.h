@@ -48,6 +48,12 @@ extern bool coolMenuPulseRising;
 extern bool coolMenuIconGrowing;
 extern LazyObject<sfSprite> coolMenuIconSprite;
 
+// Takes the pointer where it is now as where it rests, for an owner whose menu comes back after
+// another loop or screen had the pointer: what it did meanwhile is no move over the menu. Nothing
+// while the menus have no reading (their next one is then taken as the rest anyway: a window
+// made again is read afresh); none without the focus.
+void restCoolMenuPointer();
+
 // How the menus play a sound number that is known to be in the table; the default plays it at
 // the listener, not positional, volume and pitch 1. Tests replace it.
 extern void (*playMenuSound)(Audio::SoundNumber number);

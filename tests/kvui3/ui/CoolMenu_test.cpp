@@ -249,6 +249,28 @@ TEST_F(CoolMenuTest, ARestingPointerSelectsNothingInANewWindowOrWhenTheFocusCome
     EXPECT_EQ(menu.current, 2);
 }
 
+// An owner whose menu comes back after another loop had the pointer takes where it is then as
+// its rest; a menu without a reading (its window made again) keeps none, so a sample of the old
+// window read through the new view sets no rest to differ from.
+TEST_F(CoolMenuTest, ThePointerRestsWhereAnotherLoopLeftIt)
+{
+    addRows(4);
+    menu.update(0.01f);
+    test::FakeInput::pointer = onRow(3);
+    restCoolMenuPointer();
+    menu.update(0.01f);
+    EXPECT_EQ(menu.hovered, 3);
+    EXPECT_EQ(menu.current, 0);
+    test::FakeInput::pointer = onRow(2);
+    menu.update(0.01f);
+    EXPECT_EQ(menu.current, 2);
+
+    displayModeChanged.notify();
+    test::FakeInput::pointer = onRow(1);
+    restCoolMenuPointer();
+    EXPECT_FALSE(coolMenuLastMouse);
+}
+
 // The hint slides in from the view's right edge; a window opening over the menu finishes it.
 TEST_F(CoolMenuTest, FinishingTheHintSlidePutsTheHintWhereItRests)
 {
