@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Video Options as a new player uses it: from the menu, 1024 x 768 windowed to 800 x 600 windowed
-# and back, each window centred on the screen and the menu drawn whole in it; the last choice is
-# kept in kvui3.ini and the next start opens in it.
+# and back, each window centred on the screen and the menu drawn whole in it; a change made by
+# keys alone with the pointer resting off the window leaves the menu's cursor where the keys put
+# it; the last choice is kept in kvui3.ini and the next start opens in it.
 source "$(dirname "$0")/lib.bash"
 source "$(dirname "$0")/netlib.bash"
 ensure_display
@@ -55,7 +56,7 @@ shot_menu() {
     fail "the menu is not drawn whole in the $w x $h window ($file)"
 }
 
-# Video Options (the menu's cursor $1 presses of Down above it), then key $2 once from the
+# Video Options (the menu's cursor $1 presses of Down above it), then the keys $2 from the
 # current size's row and Return; waits for the switch to $3 by $4 and finds the new window.
 change_mode() {
     local key=$2 width=$3 height=$4 before asked
@@ -64,7 +65,8 @@ change_mode() {
     choose_menu_entry "$win" "$dir" "$1" "Video Options" || { cat "$dir/stderr.txt"; fail "Video Options did not open"; }
     wait_log_count "$dir/stderr.txt" 'Showing Select Display Mode: ' $((asked + 1)) 30 || { cat "$dir/stderr.txt"; fail "no display mode dialog"; }
     import -window root "$SHOTS/videooptions-dialog-to-$width.png"
-    key_and_watch "$key" || { cat "$dir/stderr.txt"; fail "$key did not move in the display mode dialog"; }
+    # shellcheck disable=SC2086 # one word a key
+    key_and_watch $key || { cat "$dir/stderr.txt"; fail "$key did not move in the display mode dialog"; }
     xdotool key --window "$win" Return
     wait_log_count "$dir/stderr.txt" "Switched to windowed display resolution $width by $height" $((before + 1)) 30 ||
         { cat "$dir/stderr.txt"; fail "no switch to $width x $height"; }
@@ -89,7 +91,34 @@ change_mode 5 Down 800 600
 shot_menu 800
 change_mode 0 Up 1024 768
 shot_menu 1024
-change_mode 0 Down 800 600
+
+# Video Options by keys alone, the pointer resting off the window all along: at 100, 200 it is
+# left of the 1024 x 768 window, and over the menu's fourth row (Player Options) once the window
+# is the screen's size. Neither the new window nor its focus coming back moves the menu's
+# cursor, and Enter then acts on the row the keys chose: Video Options again.
+xdotool mousemove 100 200
+cursor_moves=$(count_log "$dir/stderr.txt" 'Menu cursor: ')
+asked=$(count_log "$dir/stderr.txt" 'Showing Select Display Mode: ')
+key_and_wait "$dir/stderr.txt" ': Menu: Video Options' Return
+wait_log_count "$dir/stderr.txt" 'Showing Select Display Mode: ' $((asked + 1)) 30 || { cat "$dir/stderr.txt"; fail "no display mode dialog"; }
+key_and_watch Up || { cat "$dir/stderr.txt"; fail "Up did not move in the display mode dialog"; }
+xdotool key --window "$win" Return
+wait_log "$dir/stderr.txt" 'Switched to windowed display resolution 1280 by 1024' 30 ||
+    { cat "$dir/stderr.txt"; fail "no switch to 1280 x 1024"; }
+win=$(find_window) || fail "no window after the switch"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+shot_menu 1280-pointer-resting
+menus=$(count_log "$dir/stderr.txt" ': Menu: ')
+xdotool key --window "$win" Return
+wait_log_count "$dir/stderr.txt" ': Menu: ' $((menus + 1)) 30 || { cat "$dir/stderr.txt"; fail "Enter did nothing in the menu"; }
+[ "$(count_log "$dir/stderr.txt" 'Menu cursor: ')" = "$cursor_moves" ] ||
+    { cat "$dir/stderr.txt"; fail "the resting pointer moved the menu's cursor"; }
+[ "$(grep ': Menu: ' "$dir/stderr.txt" | tail -n1 | sed 's/.*Menu: //')" = "Video Options" ] ||
+    { cat "$dir/stderr.txt"; fail "Enter after the change did not open Video Options"; }
+wait_log_count "$dir/stderr.txt" 'Showing Select Display Mode: ' $((asked + 2)) 30 || { cat "$dir/stderr.txt"; fail "no display mode dialog"; }
+key_and_wait "$dir/stderr.txt" 'Closed Select Display Mode' Escape
+
+change_mode 0 "Down Down" 800 600
 
 escape_from_menu
 [ "$RC" = 0 ] || fail "exit code $RC"

@@ -157,6 +157,8 @@ void MainMenuScene::returnedFromLoop()
 {
     menuMusicFailed = false;
     refreshCarouselTexts();
+    // Where the window or the game left the pointer, it did not move over the menu.
+    kv::restCoolMenuPointer();
 }
 
 void MainMenuScene::updateMainMenu()
@@ -173,6 +175,8 @@ void MainMenuScene::updateMainMenu()
         kv::writeLog(std::string("Menu: ") + menuRows[choice].caption);
         finishGameAssets(); // the windows and the carousel show the maps and the game's pictures
     }
+    if (choice >= choiceHost && choice <= choiceHelp)
+        keepMenuForBackdrop();
     switch (choice) {
     case choiceSinglePlayer:
         if (mapList.mapListEntries.empty()) {
@@ -219,6 +223,16 @@ void MainMenuScene::updateMainMenu()
     }
 }
 
+void MainMenuScene::keepMenuForBackdrop()
+{
+    // The window dims the frame last shown, which may have caught the hint mid-slide (or the
+    // row a click chose in this very update unlit) and would keep it so while the window is open.
+    mainMenu.finishHintSlide();
+    drawBackground();
+    mainMenu.draw();
+    kv::keepDrawnFrame();
+}
+
 void MainMenuScene::showVideoOptions()
 {
     const bool wasEmulating = kv::emulatingResolution;
@@ -253,6 +267,7 @@ void MainMenuScene::updateMapSelection()
     if (kv::Keyboard::keyPressed(sf::Keyboard::Escape, true) || clickedIn(backRect)) {
         state = 0;
         kv::Keyboard::windowCloses(); // an Escape held on is not the menu's
+        kv::restCoolMenuPointer();
         kv::logWindowClosed(mapSelectionName);
         return;
     }
@@ -331,9 +346,7 @@ void MainMenuScene::draw(float dt)
 {
     drawnOnce = true;
     stepHighlight(highlightLevel, highlightRising, dt);
-    kv::drawFullScreenTexture(background.texture);
-    // The rest is interface over the picture: straight onto the display.
-    kv::composeWorld(0);
+    drawBackground();
     if (state == 0) {
         mainMenu.draw();
         // Told once drawn, as the program starts and after every game.
@@ -348,6 +361,13 @@ void MainMenuScene::draw(float dt)
             mapSelectionToAnnounce = false;
         }
     }
+}
+
+void MainMenuScene::drawBackground()
+{
+    kv::drawFullScreenTexture(background.texture);
+    // The rest is interface over the picture: straight onto the display.
+    kv::composeWorld(0);
 }
 
 void MainMenuScene::drawArrow(kv::sfSprite& sprite, const sf::Vector2f& position, float scale, float rotation,

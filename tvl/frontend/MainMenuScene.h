@@ -62,6 +62,11 @@ private:
     void refreshCarouselTexts();
     // After a game or a window ran its own loop.
     void returnedFromLoop();
+    // Before a window opens over the menu: the menu as it stands, its hint slid in, kept as the
+    // frame the window dims.
+    void keepMenuForBackdrop();
+    // The picture behind the menu and the carousel.
+    void drawBackground();
     void drawMapSelection();
     void drawArrow(kv::sfSprite& sprite, const sf::Vector2f& position, float scale, float rotation,
                    HitRect& rect);

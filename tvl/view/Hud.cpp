@@ -310,15 +310,13 @@ TargetMarker targetMarkerFor(sf::Vector2f target, sf::Vector2f player, const Tar
                              sf::Vector2f halfArrow, std::span<const sf::FloatRect> keepClear)
 {
     TargetMarker marker;
-    if (!isFinite(target) || !isFinite(player))
+    if (mapViewOpen || !isFinite(target) || !isFinite(player))
         return marker;
     const sf::Vector2f margin = view.viewSize * 0.05f;
     const sf::FloatRect visible = visibleWorldRect(view.scroll, view.pixelSize, view.renderScale);
     const sf::FloatRect inner(view.scroll.x + margin.x, view.scroll.y + margin.y, visible.width - 2 * margin.x,
                               visible.height - 2 * margin.y);
     marker.inside = inner.contains(target);
-    if (marker.inside && mapViewOpen)
-        return marker;
     marker.shown = true;
 
     const sf::Vector2f d = target - player;

@@ -139,7 +139,8 @@ struct TargetMarker {
 };
 // The marker toward target for a player at player: the sprite on the target while it lies inside
 // the visible world less 5 % of the view on each side, else the arrow at the view's edge. Not
-// shown for a target inside while the map view is open, nor when either point is not finite.
+// shown while the map view is open (the arrow's bearing is the normal view's, and the map marks
+// the target itself), nor when either point is not finite.
 // The arrow keeps clear of keepClear as targetArrowPoint says.
 TargetMarker targetMarkerFor(sf::Vector2f target, sf::Vector2f player, const TargetView& view, bool mapViewOpen,
                              sf::Vector2f halfArrow, std::span<const sf::FloatRect> keepClear = {});
@@ -173,8 +174,8 @@ extern const std::string renderScaleHintId;
 // players, or (50, 50) before the HUD is laid out. drawHud moves it aside while the target
 // marker comes near (renderScaleHintClearOf).
 sf::Vector2f renderScaleHintPlace();
-// Once per frame over the world; with the map view open, the minimap fills the view and the
-// token's marker points across the map.
+// Once per frame over the world; with the map view open, the minimap fills the view and marks
+// the token itself: the normal view's target arrow and its texts are left out.
 void drawHud(bool mapViewOpen);
 // One effect's timer bar with its item icon to the left, centred on centre.
 void drawEffectBar(ItemType icon, const sf::Vector2f& centre, float value, float maximum);

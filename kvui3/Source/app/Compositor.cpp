@@ -216,6 +216,36 @@ void composeWorldLayers(int cursorKind)
     thermalPass(*onto);
 }
 
+// What the frame drew, onto the display: the world unless composed already, under a dialog the
+// message list, then the UI layer and its lighting. A frame to be screenshot keeps its interface
+// layers for the picture.
+void composeDrawnLayers(int cursorKind, bool keepForScreenshot)
+{
+    if (!worldComposed)
+        composeWorldLayers(cursorKind);
+    RenderLayer& display = layer(layerDisplay);
+    if (!display.target)
+        return;
+    // While a dialog runs, the message list lies beneath it, on its backdrop.
+    if (modalDialogRunning)
+        drawMessages(consoleDrawn, layerDisplay);
+
+    RenderLayer& ui = layer(layerUI);
+    if (ui.drawnTo) {
+        ui.replay(*display.target);
+        if (!keepForScreenshot)
+            ui.clear(transparent);
+    }
+    ui.skipTextureFor(nullptr);
+    RenderLayer& uiLighting = layer(layerUILighting);
+    if (uiLighting.drawnTo) {
+        if (const sf::Sprite* sprite = uiLighting.finishedSprite())
+            getRenderLayer(layerDisplay, false)->draw(*sprite, sf::RenderStates(sf::BlendAdd));
+        if (!keepForScreenshot)
+            uiLighting.clear(opaqueBlack);
+    }
+}
+
 } // namespace
 
 void FpsCounter::countFrame(double nowSeconds)
@@ -262,31 +292,9 @@ void displayFrame(int cursorKind)
 {
     const float dt = frameTime;
     const bool lost = std::exchange(composedFrameLost, false);
-    if (!worldComposed)
-        composeWorldLayers(cursorKind);
-
     // Everything is composed into the display layer's target; without one nothing is drawn.
-    RenderLayer& display = layer(layerDisplay);
-    if (display.target) {
-        // While a dialog runs, the message list lies beneath it, on its backdrop.
-        if (modalDialogRunning)
-            drawMessages(consoleDrawn, layerDisplay);
-
-        RenderLayer& ui = layer(layerUI);
-        if (ui.drawnTo) {
-            ui.replay(*display.target);
-            if (!screenshotRequested)
-                ui.clear(transparent);
-        }
-        ui.skipTextureFor(nullptr);
-        RenderLayer& uiLighting = layer(layerUILighting);
-        if (uiLighting.drawnTo) {
-            if (const sf::Sprite* sprite = uiLighting.finishedSprite())
-                getRenderLayer(layerDisplay, false)->draw(*sprite, sf::RenderStates(sf::BlendAdd));
-            if (!screenshotRequested)
-                uiLighting.clear(opaqueBlack);
-        }
-    }
+    composeDrawnLayers(cursorKind, screenshotRequested);
+    const RenderLayer& display = layer(layerDisplay);
 
     fpsCounter.countFrame(programClock.getElapsedTime().asSeconds());
 
@@ -328,6 +336,15 @@ void displayFrame(int cursorKind)
     worldComposed = false;
     pumpFrame();
     ++frameNumber;
+}
+
+void keepDrawnFrame()
+{
+    // The cursor as the last frame left it: this picture is no frame of its own.
+    composeDrawnLayers(-1, false);
+    worldComposed = false;
+    if (windowOpen())
+        keepShownFrame();
 }
 
 const sf::Texture& lastShownFrame()

@@ -81,6 +81,11 @@ extern sf::Sprite cursorSprites[5];
 // back as zeros). Window-sized; empty before the first displayed frame. Modal dialogs dim it for
 // their backdrop.
 const sf::Texture& lastShownFrame();
+// Composes what the frame has drawn so far, as displayFrame would, and keeps it as the last
+// shown frame without showing it: for a loop about to open a window over a picture that changed
+// since its last frame (a dialog dims the kept frame for its backdrop). The layers are spent, as
+// after a frame; the caller's next frame draws whole. Outside a dialog's loop.
+void keepDrawnFrame();
 // Makes frame the last shown one again (swapped in) when it is of the kept frame's size; a
 // dialog gives back the frame it found, as it is no longer on screen once it has gone.
 void restoreShownFrame(sf::Texture& frame);

@@ -52,9 +52,29 @@ sf::Vector2f viewSize()
     return InputHooks::currentViewSize();
 }
 
+// A window made again maps the resting pointer to other view units: that is no move.
+void forgetPointerOnNewWindow()
+{
+    static bool subscribed = false;
+    if (!subscribed) {
+        displayModeChanged.subscribe([] { coolMenuLastMouse.reset(); });
+        subscribed = true;
+    }
+}
+
 } // namespace
 
 void (*playMenuSound)(Audio::SoundNumber) = playAtListener;
+
+void restCoolMenuPointer()
+{
+    if (!coolMenuLastMouse)
+        return;
+    if (input.focus)
+        coolMenuLastMouse = Mouse::pointerInView();
+    else
+        coolMenuLastMouse.reset();
+}
 
 void stepCaptionPulse(float& level, bool& rising, float dt)
 {
@@ -115,6 +135,7 @@ void CoolMenu::create(const std::string& title, const std::string& text, const s
     captionX = rowHeight + 15 + 2;
     iconSize = 96;
     destroyItems();
+    forgetPointerOnNewWindow();
 
     selectSound = Audio::getSoundNumber(menuSelectSoundName, false);
     moveSound = Audio::getSoundNumber(menuMoveSoundName, false);
@@ -229,6 +250,17 @@ void CoolMenu::activate()
     chosen = current;
 }
 
+bool CoolMenu::hintSliding() const
+{
+    return hintX > hintRestX;
+}
+
+void CoolMenu::finishHintSlide()
+{
+    hintX = hintRestX;
+    placeHint();
+}
+
 void CoolMenu::update(float dt)
 {
     chosen = -1;
@@ -240,11 +272,14 @@ void CoolMenu::update(float dt)
 void CoolMenu::updateInput()
 {
     const sf::Vector2i pointer = Mouse::pointerInView();
-    // A pointer resting where it was at start has not moved: it selects nothing. Without the
-    // focus there is no reading (the window may get it after its first frame).
+    // Only a move between two readings with the focus held selects: a pointer resting where it
+    // was at start, when the focus came back (to a new window, say) or when the window was made
+    // again selects nothing. Without the focus there is no reading.
     const bool moved = input.focus && coolMenuLastMouse && pointer != *coolMenuLastMouse;
     if (input.focus)
         coolMenuLastMouse = pointer;
+    else
+        coolMenuLastMouse.reset();
     const float px = static_cast<float>(pointer.x), py = static_cast<float>(pointer.y);
 
     hovered = -1;
@@ -321,7 +356,11 @@ void CoolMenu::updateLook(float dt)
 
     iconSize = stepIconSize(iconSize, coolMenuIconGrowing, theme.coolMenuAnimateCurrentIcon, dt);
     hintX = stepHintX(hintX, dt);
+    placeHint();
+}
 
+void CoolMenu::placeHint()
+{
     if (current >= 0 && static_cast<size_t>(current) < items.size() &&
         !items[static_cast<size_t>(current)].hint.empty()) {
         const sf::Vector2f at(hintX, viewSize().y - componentLineSpacing() - 4);

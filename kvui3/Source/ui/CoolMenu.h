@@ -37,7 +37,9 @@ extern std::string menuMoveSoundName;
 extern std::string menuCancelSoundName;
 
 // Shared by every menu: the last pointer position seen (whole view units; none before the first
-// reading, which is taken as where the pointer starts), the caption pulse
+// reading, which is taken as where the pointer rests: none while the window is without the focus,
+// and none once a display-mode change has made the window again, which reads the same pointer
+// in other view units), the caption pulse
 // (level 140..250 once running, 128 at start) and its direction, the icon-size direction, and
 // the sprite that draws the footer's big icon.
 extern std::optional<sf::Vector2i> coolMenuLastMouse;
@@ -45,6 +47,12 @@ extern float coolMenuPulseLevel;
 extern bool coolMenuPulseRising;
 extern bool coolMenuIconGrowing;
 extern LazyObject<sfSprite> coolMenuIconSprite;
+
+// Takes the pointer where it is now as where it rests, for an owner whose menu comes back after
+// another loop or screen had the pointer: what it did meanwhile is no move over the menu. Nothing
+// while the menus have no reading (their next one is then taken as the rest anyway: a window
+// made again is read afresh); none without the focus.
+void restCoolMenuPointer();
 
 // How the menus play a sound number that is known to be in the table; the default plays it at
 // the listener, not positional, volume and pitch 1. Tests replace it.
@@ -98,6 +106,11 @@ public:
     void select(int index);
     // Plays the select sound; chosen = current.
     void activate();
+    // Whether the current row's hint is still sliding in.
+    bool hintSliding() const;
+    // Puts the hint where its slide ends: a window opened over the menu dims a picture of it,
+    // which would otherwise keep the hint cut at the view's edge.
+    void finishHintSlide();
     // One frame: pointer and keys, row colours, and the animations advanced by dt seconds.
     void update(float dt);
     // On layerUI.
@@ -106,6 +119,7 @@ public:
 
 private:
     void placeRows();
+    void placeHint();
     void updateInput();
     void updateLook(float dt);
 };

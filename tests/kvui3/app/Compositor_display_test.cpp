@@ -243,6 +243,33 @@ TEST_F(CompositorDisplay, TheKeptFrameIsTheShownPictureReadBackOrCopied)
     pollerTicked = false;
 }
 
+// A picture kept for a window's backdrop without being shown: the kept frame holds what was
+// drawn, interface and all, and the layers are spent, so the next frame holds only its own.
+TEST_F(CompositorDisplay, AFrameKeptUnshownHoldsWhatWasDrawnAndLeavesNothingBehind)
+{
+    fill(layerDisplay, {0, 0, 64, 64}, sf::Color::Black);
+    fill(layerUI, {0, 0, 16, 16}, sf::Color::Red);
+    composeWorld(0);
+    fill(layerUI, {48, 48, 16, 16}, sf::Color::Green); // straight onto the display
+    const uint32_t frame = frameNumber;
+    keepDrawnFrame();
+    EXPECT_EQ(frameNumber, frame) << "no frame shown";
+    EXPECT_FALSE(worldComposed);
+    const sf::Image kept = lastShownFrame().copyToImage();
+    ASSERT_EQ(kept.getSize(), sf::Vector2u(side, side));
+    EXPECT_EQ(kept.getPixel(4, 4), sf::Color::Red);
+    EXPECT_EQ(kept.getPixel(60, 60), sf::Color::Green);
+    EXPECT_EQ(kept.getPixel(30, 30), sf::Color::Black);
+
+    pollerTicked = true;
+    fill(layerDisplay, {0, 0, 64, 64}, sf::Color::Blue);
+    displayFrame(1);
+    pollerTicked = false;
+    const sf::Image next = lastShownFrame().copyToImage();
+    EXPECT_EQ(next.getPixel(4, 4), sf::Color::Blue);
+    EXPECT_EQ(next.getPixel(60, 60), sf::Color::Blue);
+}
+
 namespace {
 
 // The frame-rate text at its widest, over a menu: clear of the footer bar's texts (the address

@@ -205,6 +205,87 @@ TEST_F(CoolMenuTest, APointerRestingOnARowFromTheStartSelectsNothing)
     EXPECT_EQ(menu.current, 1);
 }
 
+// A display-mode change makes the window again, and the focus may come back a moment later: the
+// pointer resting where it was reads as another place (here on row 3), which is no move. Enter
+// then takes the row the keys chose. A pointer that moves after that selects again.
+TEST_F(CoolMenuTest, ARestingPointerSelectsNothingInANewWindowOrWhenTheFocusComesBack)
+{
+    addRows(4);
+    press(sf::Keyboard::Down);
+    menu.update(0.01f);
+    ASSERT_EQ(menu.current, 1);
+    struct Case {
+        const char* what;
+        bool newWindow;
+        bool focusAway; // for a frame, while the reading changes
+    } cases[] = {
+        {"a new window with the focus at once", true, false},
+        {"a new window that gets the focus a frame later", true, true},
+        {"the focus away and back", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::FakeInput::pointer = {600, 700}; // beside the rows, where it rests
+        menu.update(0.01f);
+        if (c.newWindow)
+            displayModeChanged.notify();
+        if (c.focusAway) {
+            test::FakeInput::focus = false;
+            menu.update(0.01f);
+        }
+        test::FakeInput::pointer = onRow(3);
+        menu.update(0.01f);
+        test::FakeInput::focus = true;
+        menu.update(0.01f);
+        menu.update(0.01f);
+        EXPECT_EQ(menu.hovered, 3);
+        EXPECT_EQ(menu.current, 1);
+        press(sf::Keyboard::Enter);
+        menu.update(0.01f);
+        EXPECT_EQ(menu.chosen, 1);
+    }
+    EXPECT_EQ(count(moveSound), 1);
+
+    test::FakeInput::pointer = onRow(2);
+    menu.update(0.01f);
+    EXPECT_EQ(menu.current, 2);
+}
+
+// An owner whose menu comes back after another loop had the pointer takes where it is then as
+// its rest; a menu without a reading (its window made again) keeps none, so a sample of the old
+// window read through the new view sets no rest to differ from.
+TEST_F(CoolMenuTest, ThePointerRestsWhereAnotherLoopLeftIt)
+{
+    addRows(4);
+    menu.update(0.01f);
+    test::FakeInput::pointer = onRow(3);
+    restCoolMenuPointer();
+    menu.update(0.01f);
+    EXPECT_EQ(menu.hovered, 3);
+    EXPECT_EQ(menu.current, 0);
+    test::FakeInput::pointer = onRow(2);
+    menu.update(0.01f);
+    EXPECT_EQ(menu.current, 2);
+
+    displayModeChanged.notify();
+    test::FakeInput::pointer = onRow(1);
+    restCoolMenuPointer();
+    EXPECT_FALSE(coolMenuLastMouse);
+}
+
+// The hint slides in from the view's right edge; a window opening over the menu finishes it.
+TEST_F(CoolMenuTest, FinishingTheHintSlidePutsTheHintWhereItRests)
+{
+    addRows(3);
+    menu.select(2);
+    menu.update(0.1f);
+    ASSERT_TRUE(menu.hintSliding());
+    EXPECT_NEAR(menu.hintLabel.getPosition().x, 1024 - 300, 0.01);
+    menu.finishHintSlide();
+    EXPECT_FALSE(menu.hintSliding());
+    EXPECT_EQ(menu.hintLabel.getPosition(), sf::Vector2f(104, 768 - 4));
+}
+
 TEST_F(CoolMenuTest, AClickActivatesTheRowUnderThePointer)
 {
     addRows(4);

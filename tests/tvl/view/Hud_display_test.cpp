@@ -216,6 +216,13 @@ TEST(HudDisplay, EveryPartShowsInPlaceAtCommonSizes)
         const int samples = int(((mapSize.x + 3) / 4) * ((mapSize.y + 3) / 4));
         EXPECT_GT(same, samples * 8 / 10) << "the map picture at " << corner.x << ", " << corner.y;
         EXPECT_TRUE(near(mapView.getPixel(1, size.y - 2), sf::Color::Black)) << "black around the map";
+        // The map marks the token itself (its marker came with the step, and stays): the normal
+        // view's arrow and its "Target ... BRG" texts are nowhere in the frame.
+        tvl::game.token.present = false;
+        const sf::Image mapViewNoToken = drawnFrame();
+        tvl::game.token.present = true;
+        EXPECT_EQ(changedPixels(mapView, mapViewNoToken, {0, 0, int(size.x), int(size.y)}), 0)
+            << "the target arrow or its texts in the map view";
         tvl::session.mapViewOpen = false;
 
         tvl::tearDownGame();

@@ -474,8 +474,8 @@ TEST(HudTargetMarker, InsideOutsideBehindAndCorner)
         EXPECT_NEAR(m.spot.y, c.spot.y, 0.05f) << c.what;
         EXPECT_EQ(m.distance, c.distance) << c.what;
         EXPECT_EQ(m.bearing, c.bearing) << c.what;
-        // With the map view open an arrow still points the way; a marker on screen is left out.
-        EXPECT_EQ(tvl::targetMarkerFor(c.target, player, testView(), true, halfArrow).shown, !c.inside) << c.what;
+        // The map view marks the target itself: neither the sprite nor the normal view's arrow.
+        EXPECT_FALSE(tvl::targetMarkerFor(c.target, player, testView(), true, halfArrow).shown) << c.what;
     }
 }
 
