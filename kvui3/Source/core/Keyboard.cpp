@@ -68,6 +68,9 @@ enum class LastKeyEvent { other, queuedPress, droppedPress } lastKeyEvent = Last
 // The tick that handed out its keystrokes, or was spent.
 uint32_t handedOutTick = 0;
 Modifiers handedOutModifiers;
+// The last tick in which a text box with the focus asked for its input.
+uint32_t typingTick = 0;
+bool typing = false;
 
 // The key that repeats while held: the last one pressed.
 struct RepeatingKey {
@@ -256,9 +259,11 @@ void takeTickInput()
     if (!text)
         return;
     // A run of typed characters goes out at once; Shift presses within it go along.
+    const bool intoText = typing && pollerTickCount - typingTick <= 1;
     while (!queued.empty() && pressedKeys.size() + repeatedKeys.size() < maxPressedKeys) {
         const Keystroke& next = queued.front();
-        if (!(plainText(next) || isShift(next.key)) || (next.key != noKey && handedOutAlready(next.key)))
+        if (!(plainText(next) || isShift(next.key)) ||
+            (!intoText && next.key != noKey && handedOutAlready(next.key)))
             break;
         handOut(next);
         queued.pop_front();
@@ -269,6 +274,12 @@ Modifiers tickModifiers()
 {
     takeTickInput();
     return handedOutModifiers;
+}
+
+void typingIntoText()
+{
+    typing = true;
+    typingTick = pollerTickCount;
 }
 
 void setTickModifiers(Modifiers modifiers)
@@ -329,6 +340,7 @@ void reset()
     lastKeyEvent = LastKeyEvent::other;
     handedOutModifiers = {};
     repeating = {};
+    typing = false;
 }
 
 bool releaseIsReal(uint32_t code)

@@ -45,9 +45,9 @@ extern std::vector<uint32_t> repeatedKeys;
 // key itself (the window is made with key repeat off): the framework repeats the last key pressed
 // while it is held (queueRepeats). A tick hands out, the first time the loop that runs it asks:
 // one keystroke (with the modifier presses before it), or a run of plain typed characters (no
-// Control, Alt or system key; no key twice), so a burst typed into a box lands at once while a
-// key that moves the focus, answers a question or opens a window has taken effect before the
-// next keystroke is handed out. A window that opens, or the program getting the focus back,
+// Control, Alt or system key; no key twice unless a text box has the keys, typingIntoText), so
+// a burst typed into a box lands at once while a key that moves the focus, answers a question
+// or opens a window has taken effect before the next keystroke is handed out. A window that opens, or the program getting the focus back,
 // drops what was queued before (windowOpens); a window that closes leaves what was typed after
 // the key that closed it to its caller (windowCloses); both wait out the keys held then.
 
@@ -86,6 +86,10 @@ void reset();
 // The modifiers held at the press of the keystroke handed out this tick (the last of a run of
 // typed characters); none when nothing was handed out.
 Modifiers tickModifiers();
+// A text box with the focus takes this tick's input: until a tick passes without one, a run of
+// typed characters may hold a key more than once (elsewhere a letter may be a command, which a
+// tick takes once).
+void typingIntoText();
 // For a caller that fills the tick's lists itself (tests): what their keys were pressed with.
 void setTickModifiers(Modifiers modifiers);
 

@@ -346,6 +346,7 @@ void TextBox::update()
         if (parts.cursorBar.getPosition() != barAt)
             parts.cursorBar.setPosition(barAt);
         shiftHeld = shiftDown();
+        Keyboard::typingIntoText();
         Keyboard::takeTickInput();
         handleKeys();
         if (focused()) {

@@ -332,6 +332,7 @@ void TextMemo::update()
     const uint64_t revisionBefore = revision_, cursorBefore = cursor, topBefore = topLine,
                    startBefore = selectionStart, lengthBefore = selectionLength;
     shiftHeld = shiftDown();
+    Keyboard::typingIntoText();
     Keyboard::takeTickInput();
     handleKeys();
     if (focused()) {

@@ -85,9 +85,10 @@ TEST(KeystrokeRecord, ModifiersAreThoseOfThePress)
     EXPECT_EQ(kv::typedText, "k");
 }
 
-// A burst typed faster than the ticks lands within a tick or two; a key that is no character
-// (Tab, Enter, Escape) has a tick of its own, so what follows it reaches the box or window it
-// chose; a key pressed twice in a burst goes out once a tick.
+// A burst typed faster than the ticks into a text box lands within a tick or two; a key that is no
+// character (Tab, Enter, Escape) has a tick of its own, so what follows it reaches the box or
+// window it chose; where no text box has the keys, a key pressed twice in a burst (a letter may be
+// a command there) goes out once a tick.
 TEST(KeystrokeRecord, ABurstLandsAtOnceAndAKeyThatMovesTheFocusStandsAlone)
 {
     FakeInput input;
@@ -98,7 +99,8 @@ TEST(KeystrokeRecord, ABurstLandsAtOnceAndAKeyThatMovesTheFocusStandsAlone)
         tap(letter(c), c);
     }
     std::string received;
-    for (int tick = 0; tick < 6 && received.size() < typed.size(); tick++) {
+    for (int tick = 0; tick < 2; tick++) {
+        kv::Keyboard::typingIntoText(); // the box with the focus asks
         FakeInput::nextTick();
         received += kv::typedText;
     }
