@@ -137,8 +137,6 @@ void handleEvent(const sf::Event& event)
         if (renderWindow.isBuilt())
             renderWindow->setMouseCursorGrabbed(cursorGrabbed);
         Keyboard::forgetReleasedKeys();
-        // What was typed before the focus left is not for now; keys held on coming back wait.
-        Keyboard::windowOpens();
         // A Control released elsewhere sent us no release event.
         leftControlPressed = false;
         break;

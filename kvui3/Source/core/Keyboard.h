@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard input as a queue of keystrokes handed out a tick at a time into per-tick lists of
-// pressed and repeated key codes (SFML key codes, 0..100), key names, and mouse helpers. Live state (focus,
-// held keys and buttons) comes through core/Input.h.
+// pressed and repeated key codes (SFML key codes, 0..100), key names, and mouse helpers. Live
+// state (focus, held keys and buttons) comes through core/Input.h.
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -47,9 +47,9 @@ extern std::vector<uint32_t> repeatedKeys;
 // one keystroke (with the modifier presses before it), or a run of plain typed characters (no
 // Control, Alt or system key; no key twice unless a text box has the keys, typingIntoText), so
 // a burst typed into a box lands at once while a key that moves the focus, answers a question
-// or opens a window has taken effect before the next keystroke is handed out. A window that opens, or the program getting the focus back,
-// drops what was queued before (windowOpens); a window that closes leaves what was typed after
-// the key that closed it to its caller (windowCloses); both wait out the keys held then.
+// or opens a window has taken effect before the next keystroke is handed out. A window that
+// opens drops what was queued before (windowOpens); a window that closes leaves what was typed
+// after the key that closed it to its caller (windowCloses); both wait out the keys held then.
 
 // Queues a key press with the modifiers of its event; -1 is ignored. A press of a key already
 // down by its events is the window's own auto-repeat (a release/press pair the window did not
@@ -72,10 +72,10 @@ void clearTick();
 // A nested loop begins or ends: the lists are emptied and this tick hands out nothing more, so
 // that no keystroke goes to a loop that will not look at it, nor twice.
 void spendTick();
-// A window opens, or the program gets the focus back: the tick is spent, every keystroke queued
-// before now is dropped (a Space tapped as the game-over window opens is the nitro's, not the
-// window's), and every key held now (by a fresh sample) is waited out: it is not repeated, and
-// its presses still to come from before are dropped until its release.
+// A window opens: the tick is spent, every keystroke queued before now is dropped (a Space tapped
+// as the game-over window opens is the nitro's, not the window's), and every key held now (by a
+// fresh sample) is waited out: it is not repeated, and its presses still to come from before are
+// dropped until its release.
 void windowOpens();
 // A window closes and its caller takes the keys again: the tick is spent, the queued repeats are
 // dropped, the keys typed after the one that closed it stay queued for the caller, and the keys

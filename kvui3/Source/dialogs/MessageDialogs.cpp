@@ -85,8 +85,9 @@ void showMessage(const std::string& text)
         printError(text);
         return;
     }
-    writeLog("Message: " + text);
+    // Told once the box has the keys: what is pressed after this line is its.
     ModalScope scope;
+    writeLog("Message: " + text);
     TextPanel panel("Message", text);
     Button ok;
     const float viewWidth = renderWindow->getView().getSize().x;
@@ -122,8 +123,8 @@ int showConfirmDialog(const std::string& text)
 {
     if (!renderWindow.isBuilt() || !renderWindow->isOpen())
         return 0;
-    writeLog("Confirm: " + text);
     ModalScope scope;
+    writeLog("Confirm: " + text);
     TextPanel panel("Confirm", text);
     const float viewWidth = renderWindow->getView().getSize().x;
     const sf::Vector2f size = answerButtonSize();
