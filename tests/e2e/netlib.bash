@@ -45,17 +45,20 @@ press_and_wait() {
 }
 
 # Window $1 (folder $2) on the main menu: $3 presses of Down from the entry the menu is on, then
-# Return, which must open the entry captioned $4 (the menu names what it opens in the log).
+# Return, which must open the entry captioned $4 (the menu names what it opens in the log); then
+# waits for that window to show, since a key pressed before a window opens is not that window's.
 choose_menu_entry() {
-    local w=$1 d=$2 n=$3 caption=$4 i before
+    local w=$1 d=$2 n=$3 caption=$4 i before shown
     xdotool mousemove 0 1000
     before=$(count_log "$d/stderr.txt" 'Menu: ')
+    shown=$(count_log "$d/stderr.txt" 'Showing ')
     xdotool windowfocus --sync "$w" 2>/dev/null || true
     # One press a row: the menu takes one Down a tick, and says where its cursor went.
     for i in $(seq 1 "$n"); do act_and_wait "$d/stderr.txt" 'Menu cursor: ' xdotool key --window "$w" Down; done
     xdotool key --window "$w" Return
     wait_log_count "$d/stderr.txt" 'Menu: ' $((before + 1)) 30 || return 1
-    [ "$(grep 'Menu: ' "$d/stderr.txt" | tail -n1 | sed 's/.*Menu: //')" = "$caption" ]
+    [ "$(grep 'Menu: ' "$d/stderr.txt" | tail -n1 | sed 's/.*Menu: //')" = "$caption" ] || return 1
+    wait_log_count "$d/stderr.txt" 'Showing ' $((shown + 1)) 30
 }
 
 # The joiner in folder $1 (window $2): Connect to Server, Connect on the Quick Connect row, the

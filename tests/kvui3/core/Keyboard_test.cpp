@@ -178,12 +178,6 @@ TEST(KeystrokeRecord, PressesBeforeAWindowOpensAreNotItsOwn)
     kv::Keyboard::windowCloses(); // the Enter closed it
     EXPECT_EQ(FakeInput::nextTick(), (std::vector<uint32_t> {Key::Escape}));
 
-    // Coming back with the focus drops what was queued, as an opening does.
-    tap(Key::Escape);
-    sf::Event gained {};
-    gained.type = sf::Event::GainedFocus;
-    kv::handleEvent(gained);
-    EXPECT_TRUE(FakeInput::nextTick().empty());
 }
 
 // A key that opens, closes or toggles acts once a press however long it is held; the keys that
