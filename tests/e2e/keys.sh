@@ -53,8 +53,9 @@ count() { count_log "$log" "$1"; }
 reaches() { wait_log_count "$log" "$1" "$2" "$bound"; }
 
 # The key $1 held down for $2 seconds: the hold is the pattern itself, what is tested is what the
-# program does while the key is down.
-hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# program does while the key is down. A person's next press comes a tenth of a second after the
+# release at the soonest (a release and a press closer than that pass for an auto-repeat).
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.1; }
 tap() { xdotool key "$@"; }
 
 # Presses key $1 and waits for one more line matching $2; fails the row with $3 when none comes.
@@ -102,7 +103,8 @@ end_program() {
         [ -z "$(xdotool search --name '^Torvale!$' 2>/dev/null || true)" ] && break
         sleep 0.1
     done
-    if [ -n "$dir" ]; then rm -rf "$dir"; fi
+    # A crashed program's folder stays for the crash report at the end.
+    if [ -n "$dir" ] && ! ls "$dir"/core* > /dev/null 2>&1; then rm -rf "$dir"; fi
 }
 
 # On the menu: $1 presses of Down, each waited for, then Return, which must open $2.
@@ -274,7 +276,12 @@ row_esc-gameover() {
 # --- the toggle rows: each key that opens, closes or toggles, held 2 s in a game ----------------
 # It acts once: one window, one toggle, one screenshot; a fresh press then acts again.
 
-toggle_game() { launch 'tokensCount=500\nskillLevel=0\n'; start_game_from_menu; }
+# A long game that already takes fresh keys (a key pressed as a game opens is waited out).
+toggle_game() {
+    launch 'tokensCount=500\nskillLevel=0\n'
+    start_game_from_menu
+    game_stays
+}
 
 row_tog-F5() {
     toggle_game
