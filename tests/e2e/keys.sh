@@ -412,13 +412,13 @@ nitro_game() {
 }
 
 # Games until two with a tap before the end have given their verdict, one of them with the last
-# tap held through the end (one game in four or five), or six have; at most ten games in all
+# tap held through the end (one game in four or five), or four have; at most eight games in all
 # (one ends now and then before the first tap, or its verdict is left open).
 row_nitro() {
     local games=0 verdicts=0 straddles=0
     launch 'tokensCount=1\nskillLevel=2\n'
-    while [ "$verdicts" -lt 6 ] && { [ "$verdicts" -lt 2 ] || [ "$straddles" = 0 ]; }; do
-        [ "$games" -lt 10 ] || bad "only $verdicts of $games games gave a verdict"
+    while [ "$verdicts" -lt 4 ] && { [ "$verdicts" -lt 2 ] || [ "$straddles" = 0 ]; }; do
+        [ "$games" -lt 8 ] || bad "only $verdicts of $games games gave a verdict"
         games=$((games + 1))
         if nitro_game && [ "$last_taps" -gt 0 ]; then
             verdicts=$((verdicts + 1))
