@@ -44,8 +44,18 @@ bad() {
 }
 
 running() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
-# "still runs" or "has ended", for the failure messages.
-state() { if running; then echo "the program still runs"; else echo "the program has ended"; fi; }
+# The windows the log shows open (shown more often than closed), the game and the menu aside; a
+# game started from the carousel hides it.
+open_windows() {
+    awk '/^[0-9:]+ Showing / { sub(/^[0-9:]+ Showing /, ""); sub(/: -?[0-9]+ x -?[0-9]+ at .*/, ""); n[$0]++
+                               if ($0 == "Game") n["Map Selection"] = 0 }
+         /^[0-9:]+ Closed / { sub(/^[0-9:]+ Closed /, ""); if (n[$0] > 0) n[$0]-- }
+         END { for (w in n) if (n[w] > 0 && w != "Game" && w != "Main Menu") printf "%s%s", (k++ ? ", " : ""), w }' "$log"
+}
+# What the program is at, for the failure messages.
+state() {
+    if running; then echo "the program still runs; open: $(open_windows)"; else echo "the program has ended"; fi
+}
 
 count() { count_log "$log" "$1"; }
 
