@@ -54,7 +54,9 @@ open_windows() {
 }
 # What the program is at, for the failure messages.
 state() {
-    if running; then echo "the program still runs; open: $(open_windows)"; else echo "the program has ended"; fi
+    local open
+    open=$(open_windows)
+    if running; then echo "the program still runs; open: ${open:-no window}"; else echo "the program has ended"; fi
 }
 
 count() { count_log "$log" "$1"; }
