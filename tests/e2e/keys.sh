@@ -21,6 +21,9 @@ xrandr --addmode "$output" 800x600 2>/dev/null || true
 # focused window, never as events sent to it.
 xset r on 2>/dev/null || true
 
+# The menu's line for the entry Return opened (not "Showing Main Menu: ...").
+chosen='^[0-9:]* Menu: '
+
 # How long a key may take to act on a loaded machine; a window or a game to come up.
 bound=10
 slow=30
@@ -123,11 +126,11 @@ end_program() {
 menu_entry() {
     local i before
     for i in $(seq 1 "$1"); do marker Down 'Menu cursor: ' "the menu did not move"; done
-    before=$(count 'Menu: ')
+    before=$(count "$chosen")
     tap Return
-    reaches 'Menu: ' $((before + 1)) || bad "Return on the menu opened nothing ($(state))"
-    [ "$(grep 'Menu: ' "$log" | tail -n1 | sed 's/.*Menu: //')" = "$2" ] ||
-        bad "the menu opened $(grep 'Menu: ' "$log" | tail -n1 | sed 's/.*Menu: //'), not $2"
+    reaches "$chosen" $((before + 1)) || bad "Return on the menu opened nothing ($(state))"
+    [ "$(grep "$chosen" "$log" | tail -n1 | sed 's/.*Menu: //')" = "$2" ] ||
+        bad "the menu opened $(grep "$chosen" "$log" | tail -n1 | sed 's/.*Menu: //'), not $2"
 }
 
 # Waits for the Showing line of window $1 (its first whole frame on screen).
@@ -199,7 +202,7 @@ open_game_audio_panel() { start_game_from_menu; tap F5; shown "Audio Panel"; }
 # Under the carousel's Game Settings: the carousel, still open, turns to the next map.
 carousel_stays() {
     exactly 'Closed Map Selection$' 0 "the carousel under Game Settings stays"
-    marker Right 'Map: ' "the carousel did not take a fresh Right"
+    marker Right '^[0-9:]* Map: ' "the carousel did not take a fresh Right"
 }
 # Under the address question or a bookmark: the join window, still open, takes a fresh Escape
 # (Back), and the menu under it stays.
@@ -255,7 +258,7 @@ enter_only() {
     menu_stays
     exactly "Closed $name\$" 1 "$name closed once, by Enter"
     exactly "Showing $name: " 1 "$name opened once"
-    exactly 'Menu: ' 1 "the menu opened nothing more"
+    exactly "$chosen" 1 "the menu opened nothing more"
 }
 open_player_options() { menu_entry 3 "Player Options"; shown "Multiplayer Options"; }
 open_help() { menu_entry 6 "Help"; shown "tvl.txt"; }
@@ -562,11 +565,11 @@ row_video() {
     moved=$(tail -n +"$switched" "$log" | grep 'Menu cursor: ' || true)
     [ -z "$moved" ] || bad "the menu's cursor moved with no key and no pointer motion: $moved"
     local before
-    before=$(count 'Menu: ')
+    before=$(count "$chosen")
     tap Return
-    reaches 'Menu: ' $((before + 1)) || bad "Return on the menu opened nothing ($(state))"
+    reaches "$chosen" $((before + 1)) || bad "Return on the menu opened nothing ($(state))"
     local opened
-    opened=$(grep 'Menu: ' "$log" | tail -n1 | sed 's/.*Menu: //')
+    opened=$(grep "$chosen" "$log" | tail -n1 | sed 's/.*Menu: //')
     [ "$opened" = "Video Options" ] || bad "Return opened $opened, not the Video Options the keys chose"
 }
 
