@@ -145,8 +145,14 @@ menu_stays() {
 # The carousel from the menu's first entry; Game Settings from its Game Setup panel.
 open_map_selection() { menu_entry 0 "New Single Player Game"; shown "Map Selection"; }
 open_game_settings() {
+    local try
     open_map_selection
-    xdotool mousemove --window "$win" 510 690 click 1
+    # Now and then the carousel misses a click that comes with the pointer's first move over it:
+    # clicked again, up to three times.
+    for try in 1 2 3; do
+        xdotool mousemove --window "$win" 510 690 click 1
+        wait_log "$log" 'Showing Game Settings: ' "$bound" && break
+    done
     shown "Game Settings"
     park_pointer
 }
