@@ -5,6 +5,7 @@
 #include "app/WindowLog.h"
 #include "core/Framework.h"
 #include "dialogs/ModalBackdrop.h"
+#include "graphics/ImGuiBackend.h"
 #include "sim/ProgramState.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -45,6 +46,12 @@ void GameSettingsEdit::save(GameSettings& settings) const
 
 void gameSettingsWindow()
 {
+    if (kv::imguiEnabled)
+        gameSettingsWindow(ImGui::SFML::ReceivedInput());
+}
+
+void gameSettingsWindow(uint32_t keysAfter)
+{
     if (!kv::imguiEnabled || !frontendWindowOpen())
         return;
     kv::ModalScope scope;
@@ -77,8 +84,8 @@ void gameSettingsWindow()
             log.settled(imguiWindowArea());
         }
         ImGui::End();
-        cancel = (keyTaken(sf::Keyboard::Escape) && !busy) || cancel;
-        save = (keyTaken(sf::Keyboard::Enter) && !busy) || save;
+        cancel = (imguiKeyTaken(sf::Keyboard::Escape, keysAfter) && !busy) || cancel;
+        save = (imguiKeyTaken(sf::Keyboard::Enter, keysAfter) && !busy) || save;
         kv::displayFrame(0);
         if (cancel)
             return;

@@ -3,6 +3,7 @@
 #include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
+#include "graphics/ImGuiBackend.h"
 #include "graphics/Textures.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -30,6 +31,12 @@ bool keyTaken(int key)
     kv::Keyboard::waitForKeyRelease(key);
     kv::Keyboard::pressedKeys.clear();
     return true;
+}
+
+bool imguiKeyTaken(int key, uint32_t mark)
+{
+    keyTaken(key);
+    return ImGui::SFML::KeyPressedAfter(key, mark);
 }
 
 sf::FloatRect imguiWindowArea()

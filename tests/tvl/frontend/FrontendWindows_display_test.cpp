@@ -219,7 +219,7 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
     {
         DialogScript script;
         script.at(4, [](DialogScript&) { saveShot("host-window.png"); });
-        script.press(5, sf::Keyboard::Enter);
+        script.tap(5, sf::Keyboard::Enter);
         tvl::hostServerWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapList.mapListEntries.back().mapFilename);
@@ -230,14 +230,14 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
     tvl::program.gameSettings.tokensCount = 9999;
     {
         DialogScript script;
-        script.press(4, sf::Keyboard::Escape);
+        script.tap(4, sf::Keyboard::Escape);
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 9999);
     {
         DialogScript script;
         script.at(3, [](DialogScript&) { saveShot("game-settings.png"); });
-        script.press(4, sf::Keyboard::Enter);
+        script.tap(4, sf::Keyboard::Enter);
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 500);
