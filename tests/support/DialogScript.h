@@ -111,6 +111,7 @@ public:
         event.key = {key, false, false, false, false};
         queue_.push_back(event);
     }
+    void pushNow(const sf::Event& event) { queue_.push_back(event); }
     void queueButton(sf::Event::EventType type, sf::Vector2i p)
     {
         sf::Event event;

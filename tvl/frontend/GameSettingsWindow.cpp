@@ -86,6 +86,9 @@ void gameSettingsWindow(uint32_t keysAfter)
         ImGui::End();
         cancel = (imguiKeyTaken(sf::Keyboard::Escape, keysAfter) && !busy) || cancel;
         save = (imguiKeyTaken(sf::Keyboard::Enter, keysAfter) && !busy) || save;
+        // The window it goes back to takes the keys that follow.
+        if (cancel || save)
+            ImGui::SFML::HoldInput();
         kv::displayFrame(0);
         if (cancel)
             return;

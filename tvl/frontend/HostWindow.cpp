@@ -178,6 +178,8 @@ std::optional<std::string> chooseHostMap()
         ImGui::End();
         cancel = (imguiKeyTaken(sf::Keyboard::Escape, keysAfter) && !busy) || cancel;
         launch = haveMaps && ((imguiKeyTaken(sf::Keyboard::Enter, keysAfter) && !busy) || launch);
+        if (openSettings)
+            ImGui::SFML::HoldInput();
         kv::displayFrame(0);
         if (cancel)
             return std::nullopt;

@@ -47,6 +47,8 @@ struct BackendState {
     int head = 0, count = 0;
     uint32_t received = 0, fed = 0;
     uint32_t frame = 0;
+    uint32_t tabPressedInFrame = 0;
+    bool hold = false;
     bool keyDown[sf::Keyboard::KeyCount] = {};
     uint32_t keyPressSerial[sf::Keyboard::KeyCount] = {};
     uint32_t keyChangedInFrame[sf::Keyboard::KeyCount] = {};
@@ -99,6 +101,8 @@ void apply(const Change& change)
         state.keyDown[change.code] = change.down;
         if (change.down)
             state.keyPressSerial[change.code] = change.serial;
+        if (change.down && change.code == sf::Keyboard::Tab)
+            state.tabPressedInFrame = state.frame;
         state.keyChangedInFrame[change.code] = state.frame;
         break;
     case Change::Button:
@@ -141,6 +145,14 @@ void push(Change change)
 void feedFrame()
 {
     ++state.frame;
+    if (state.hold) {
+        state.hold = false;
+        return;
+    }
+    // ImGui 1.86 moves the focus for a Tab in the frame after its press: what comes next (the
+    // digits typed into the slider it opens) waits for that frame.
+    if (state.tabPressedInFrame != 0 && state.tabPressedInFrame + 1 == state.frame)
+        return;
     bool pressed = false;
     while (state.count > 0) {
         const Change& change = state.queue[state.head];
@@ -296,6 +308,11 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
 void Update(sf::RenderWindow& window, sf::Time dt)
 {
     beginFrame(window, dt, true);
+}
+
+void HoldInput()
+{
+    state.hold = true;
 }
 
 uint32_t ReceivedInput()

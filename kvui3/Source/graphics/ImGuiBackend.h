@@ -44,6 +44,12 @@ void Update(sf::RenderWindow& window, sf::Time dt);
 uint32_t ReceivedInput();
 uint32_t FedInput();
 
+// The next Update feeds ImGui nothing. ImGui reads its input for the keyboard's window at the
+// start of a frame and moves the focus to a window that opens, or away from one that closes,
+// only later in it: a window that opens or closes in the next frame calls it first, so that no
+// key of that frame goes to a window that is not there.
+void HoldInput();
+
 // This ImGui frame takes a press of key (an sf::Keyboard code) that came after mark.
 bool KeyPressedAfter(int key, uint32_t mark);
 

@@ -191,8 +191,9 @@ TEST(ImGuiBackendDisplay, EventsBetweenTwoFramesReachImGuiInOrder)
         {"'2 '5 +Return -Return", {"Return! '2 '5"}},
         {"+Ctrl +A -A -Ctrl", {"Ctrl! ctrl", "Ctrl A! ctrl"}},
         {"+Mouse -Mouse +Mouse -Mouse", {"Mouse!", "", "Mouse!"}},
+        // ImGui moves the focus for a Tab a frame after its press: that frame takes nothing new.
         {"+Tab -Tab +Num1 '1 -Num1 +Return -Return +Return -Return",
-         {"Tab!", "Num1! '1", "Return!", "", "Return!"}},
+         {"Tab!", "Tab", "Num1! '1", "Return!", "", "Return!"}},
     };
     sf::RenderWindow window(sf::VideoMode(320, 240), "imgui order test");
     ASSERT_TRUE(ImGui::SFML::Init(window));
@@ -242,6 +243,16 @@ TEST(ImGuiBackendDisplay, APressCountsForAWindowOnlyWhenItCameAfterTheMark)
         ImGui::SFML::Render(window);
     }
     EXPECT_EQ(ImGui::SFML::FedInput(), ImGui::SFML::ReceivedInput());
+
+    // A window about to open or close holds the next frame's input back.
+    feed(window, "+Space -Space");
+    ImGui::SFML::HoldInput();
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "");
+    ImGui::SFML::Render(window);
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "Space!");
+    ImGui::SFML::Render(window);
 }
 
 } // namespace
