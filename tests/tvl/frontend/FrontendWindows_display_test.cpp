@@ -210,6 +210,22 @@ TEST_F(FrontendWindows, PlayerOptionsStoresTheNameOnlyWhenOneIsGiven)
 // With a port no socket can take, Launch stops before any game: the chosen map is remembered,
 // no role is taken. Escape in the settings window keeps the settings; Enter stores them, each
 // within its range.
+// F2 opens the colour picker of Player Options from the keyboard, the name box keeping the focus.
+TEST_F(FrontendWindows, PlayerOptionsChangesTheColourOnF2)
+{
+    tvl::program.gameSettings.playerName = "Player";
+    DialogScript script;
+    script.tap(3, sf::Keyboard::F2);
+    script.tap(8, sf::Keyboard::Escape); // the picker, its colour left as it was
+    script.type(12, "s");
+    script.tap(15, sf::Keyboard::Enter); // Done
+    testing::internal::CaptureStderr();
+    tvl::playerOptionsWindow();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Showing Player Colour"), std::string::npos) << log;
+    EXPECT_EQ(tvl::program.gameSettings.playerName, "Players");
+}
+
 TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
 {
     ASSERT_NO_FATAL_FAILURE(startImGui());
