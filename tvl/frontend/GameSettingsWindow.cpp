@@ -63,7 +63,7 @@ void gameSettingsWindow(uint32_t keysAfter)
         kv::drawModalBackground(backdrop);
         const ImGuiIO& io = ImGui::GetIO();
         // Enter and Escape that end typing into the slider, or close a combo's list, are theirs.
-        const bool busy = io.WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+        const bool busy = imguiTyping() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
         ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                                 ImVec2(0.5f, 0.5f));
         bool save = false, cancel = false;

@@ -108,7 +108,7 @@ std::optional<std::string> chooseHostMap()
                                 ImVec2(0.5f, 0.5f));
         ImGui::SetNextWindowSize(size, ImGuiCond_Always);
         // Enter and Escape that end typing into Max Players are its own.
-        const bool busy = io.WantTextInput;
+        const bool busy = imguiTyping();
         bool openSettings = false, cancel = false, launch = false;
         uint32_t settingsKeysAfter = 0;
         if (ImGui::Begin("Start Network Game Server", nullptr,
@@ -157,6 +157,9 @@ std::optional<std::string> chooseHostMap()
                 ImGui::SetKeyboardFocusHere();
             ImGui::SliderInt("##MaxPlayers", &program.gameSettings.maxNetPlayers, 2, 8, "%d",
                              ImGuiSliderFlags_AlwaysClamp);
+            // Where the keyboard starts, also when the window opens again: the list, once used,
+            // would come first otherwise.
+            ImGui::SetItemDefaultFocus();
             if (leave == ListExit::ToMaxPlayers)
                 navigateTo(ImGui::GetItemID(), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
             ImGui::Separator();

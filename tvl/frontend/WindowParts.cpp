@@ -8,6 +8,7 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace tvl {
 
@@ -36,7 +37,13 @@ bool keyTaken(int key)
 bool imguiKeyTaken(int key, uint32_t mark)
 {
     keyTaken(key);
-    return ImGui::SFML::KeyPressedAfter(key, mark);
+    return ImGui::SFML::TakeKeyPress(key, mark);
+}
+
+bool imguiTyping()
+{
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    return g && g->ActiveId != 0 && g->InputTextState.ID == g->ActiveId;
 }
 
 sf::FloatRect imguiWindowArea()

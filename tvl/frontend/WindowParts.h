@@ -26,6 +26,10 @@ bool keyTaken(int key);
 // presses of key are taken as well, so that no one else acts on them.
 bool imguiKeyTaken(int key, uint32_t mark);
 
+// An ImGui text box (a slider being typed into) has the keyboard now, at the start of a frame:
+// the Enter and Escape that end the typing are its own. io.WantTextInput says so a frame late.
+bool imguiTyping();
+
 // The place of the Dear ImGui window being built (between its Begin and End), in pixels.
 sf::FloatRect imguiWindowArea();
 

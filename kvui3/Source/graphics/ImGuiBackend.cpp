@@ -51,6 +51,7 @@ struct BackendState {
     bool hold = false;
     bool keyDown[sf::Keyboard::KeyCount] = {};
     uint32_t keyPressSerial[sf::Keyboard::KeyCount] = {};
+    uint32_t keyTakenSerial[sf::Keyboard::KeyCount] = {};
     uint32_t keyChangedInFrame[sf::Keyboard::KeyCount] = {};
     bool buttonDown[mouseButtons] = {};
     uint32_t buttonChangedInFrame[mouseButtons] = {};
@@ -325,11 +326,15 @@ uint32_t FedInput()
     return state.fed;
 }
 
-bool KeyPressedAfter(int key, uint32_t mark)
+bool TakeKeyPress(int key, uint32_t mark)
 {
     if (!ImGui::GetCurrentContext() || key < 0 || key >= sf::Keyboard::KeyCount)
         return false;
-    return ImGui::IsKeyPressed(key, false) && state.keyPressSerial[key] > mark;
+    const uint32_t press = state.keyPressSerial[key];
+    if (!ImGui::IsKeyPressed(key, false) || press <= mark || press <= state.keyTakenSerial[key])
+        return false;
+    state.keyTakenSerial[key] = press;
+    return true;
 }
 
 void Render(sf::RenderTarget& target)

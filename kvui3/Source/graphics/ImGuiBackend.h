@@ -50,8 +50,9 @@ uint32_t FedInput();
 // key of that frame goes to a window that is not there.
 void HoldInput();
 
-// This ImGui frame takes a press of key (an sf::Keyboard code) that came after mark.
-bool KeyPressedAfter(int key, uint32_t mark);
+// This ImGui frame's press of key (an sf::Keyboard code), when it came after mark, taken: a window
+// loop that runs twice in one ImGui frame (a frame of no time does not begin a new one) sees it once.
+bool TakeKeyPress(int key, uint32_t mark);
 
 // Ends the ImGui frame and draws it onto target (window pixels), keeping SFML's GL state.
 void Render(sf::RenderTarget& target);

@@ -219,8 +219,8 @@ TEST(ImGuiBackendDisplay, EventsBetweenTwoFramesReachImGuiInOrder)
     }
 }
 
-// A window acts on the presses that came after it opened: one opened by a key the program read
-// itself starts from what was received, one opened from ImGui from what ImGui was fed.
+// A window acts on the presses that came after it opened, each once: one opened by a key the
+// program read itself starts from what was received, one opened from ImGui from what ImGui was fed.
 TEST(ImGuiBackendDisplay, APressCountsForAWindowOnlyWhenItCameAfterTheMark)
 {
     REQUIRE_DISPLAY();
@@ -234,12 +234,15 @@ TEST(ImGuiBackendDisplay, APressCountsForAWindowOnlyWhenItCameAfterTheMark)
     ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
     const uint32_t fed = ImGui::SFML::FedInput();
     EXPECT_TRUE(ImGui::IsKeyPressed(sf::Keyboard::Enter, false));
-    EXPECT_FALSE(ImGui::SFML::KeyPressedAfter(sf::Keyboard::Enter, received));
+    EXPECT_FALSE(ImGui::SFML::TakeKeyPress(sf::Keyboard::Enter, received));
     ImGui::SFML::Render(window);
+    // Fed up to the first press, whose release waits for the next frame.
+    EXPECT_LT(fed, received);
     for (bool pressed : {false, true, false}) {
         ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
-        EXPECT_EQ(ImGui::SFML::KeyPressedAfter(sf::Keyboard::Enter, received), pressed);
-        EXPECT_EQ(ImGui::SFML::KeyPressedAfter(sf::Keyboard::Enter, fed), pressed);
+        EXPECT_EQ(ImGui::SFML::TakeKeyPress(sf::Keyboard::Enter, fed), pressed);
+        // Taken once, though a loop runs again in the same ImGui frame.
+        EXPECT_FALSE(ImGui::SFML::TakeKeyPress(sf::Keyboard::Enter, fed));
         ImGui::SFML::Render(window);
     }
     EXPECT_EQ(ImGui::SFML::FedInput(), ImGui::SFML::ReceivedInput());

@@ -375,6 +375,7 @@ TEST_F(FrontendWindows, KeysTappedBetweenTwoFramesAllCountInTheImGuiWindows)
         {"Tab 3 Escape Escape", {Key::Tab, Key::Num3, Key::Escape, Key::Escape}, 10},
         {"Down Space Escape Escape", {Key::Down, Key::Space, Key::Escape, Key::Escape}, 10},
         {"Escape Escape", {Key::Escape, Key::Escape}, 10},
+        {"Tab 3 Return Escape", {Key::Tab, Key::Num3, Key::Enter, Key::Escape}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -406,6 +407,17 @@ TEST_F(FrontendWindows, KeysTappedBetweenTwoFramesAllCountInTheImGuiWindows)
         EXPECT_LT(script.tick(), 60u);
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 7);
+
+    // Tab, 3 and Return type Max Players; Escape, in the frame after, cancels the window.
+    tvl::program.gameSettings.maxNetPlayers = 8;
+    {
+        DialogScript script;
+        tapAtOnce(script, 4, {Key::Tab, Key::Num3, Key::Enter, Key::Escape});
+        script.at(60, [](DialogScript&) { ADD_FAILURE() << "Host Network Server is still open"; });
+        tvl::hostServerWindow();
+        EXPECT_LT(script.tick(), 60u);
+    }
+    EXPECT_EQ(tvl::program.gameSettings.maxNetPlayers, 3);
     tvl::clearMapList();
 }
 
