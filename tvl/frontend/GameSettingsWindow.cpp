@@ -47,7 +47,7 @@ void GameSettingsEdit::save(GameSettings& settings) const
 void gameSettingsWindow()
 {
     if (kv::imguiEnabled)
-        gameSettingsWindow(ImGui::SFML::ReceivedInput());
+        gameSettingsWindow(ImGui::SFML::DropWaitingInput());
 }
 
 void gameSettingsWindow(uint32_t keysAfter)

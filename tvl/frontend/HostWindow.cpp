@@ -88,8 +88,8 @@ void navigateTo(ImGuiID id, const ImRect& rect)
 // The window's frames until Cancel (nothing) or Launch (the chosen map's file).
 std::optional<std::string> chooseHostMap()
 {
-    // Opened by a key or click the program read itself: ImGui's presses count from what came after it.
-    const uint32_t keysAfter = ImGui::SFML::ReceivedInput();
+    // Opened by a key or click the program read itself: the input ImGui has still to take came before.
+    const uint32_t keysAfter = ImGui::SFML::DropWaitingInput();
     kv::ModalScope scope;
     kv::ModalBackdrop backdrop;
     backdrop.capture();

@@ -53,6 +53,9 @@ struct BackendState {
     uint32_t keyPressSerial[sf::Keyboard::KeyCount] = {};
     uint32_t keyTakenSerial[sf::Keyboard::KeyCount] = {};
     uint32_t keyChangedInFrame[sf::Keyboard::KeyCount] = {};
+    // Held through a window's opening: ImGui sees them up until they are released.
+    bool keyHidden[sf::Keyboard::KeyCount] = {};
+    bool buttonHidden[mouseButtons] = {};
     bool buttonDown[mouseButtons] = {};
     uint32_t buttonChangedInFrame[mouseButtons] = {};
     ImVec2 pointer{-FLT_MAX, -FLT_MAX};
@@ -90,15 +93,20 @@ void releaseInput()
     state.head = state.count = 0;
     state.fed = state.received;
     for (int i = 0; i < mouseButtons; ++i)
-        state.buttonDown[i] = false;
+        state.buttonDown[i] = state.buttonHidden[i] = false;
     for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
-        state.keyDown[i] = false;
+        state.keyDown[i] = state.keyHidden[i] = false;
 }
 
 void apply(const Change& change)
 {
     switch (change.kind) {
     case Change::Key:
+        if (state.keyHidden[change.code]) {
+            state.keyHidden[change.code] = false;
+            if (!change.down)
+                break;
+        }
         state.keyDown[change.code] = change.down;
         if (change.down)
             state.keyPressSerial[change.code] = change.serial;
@@ -107,6 +115,11 @@ void apply(const Change& change)
         state.keyChangedInFrame[change.code] = state.frame;
         break;
     case Change::Button:
+        if (state.buttonHidden[change.code]) {
+            state.buttonHidden[change.code] = false;
+            if (!change.down)
+                break;
+        }
         state.buttonDown[change.code] = change.down;
         state.buttonChangedInFrame[change.code] = state.frame;
         state.pointer = change.at;
@@ -314,6 +327,35 @@ void Update(sf::RenderWindow& window, sf::Time dt)
 void HoldInput()
 {
     state.hold = true;
+}
+
+uint32_t DropWaitingInput()
+{
+    bool keyDown[sf::Keyboard::KeyCount], buttonDown[mouseButtons];
+    for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
+        keyDown[i] = state.keyDown[i] || state.keyHidden[i];
+    for (int i = 0; i < mouseButtons; ++i)
+        buttonDown[i] = state.buttonDown[i] || state.buttonHidden[i];
+    for (; state.count > 0; --state.count, state.head = (state.head + 1) % queueCapacity) {
+        const Change& change = state.queue[state.head];
+        if (change.kind == Change::Key)
+            keyDown[change.code] = change.down;
+        else if (change.kind == Change::Button)
+            buttonDown[change.code] = change.down;
+        if (change.kind == Change::Button || change.kind == Change::Pointer)
+            state.pointer = change.at;
+    }
+    // A key ImGui saw pressed stays as it was; one pressed since is hidden until its release.
+    for (int i = 0; i < sf::Keyboard::KeyCount; ++i) {
+        state.keyHidden[i] = keyDown[i] && !state.keyDown[i];
+        state.keyDown[i] = state.keyDown[i] && keyDown[i];
+    }
+    for (int i = 0; i < mouseButtons; ++i) {
+        state.buttonHidden[i] = buttonDown[i] && !state.buttonDown[i];
+        state.buttonDown[i] = state.buttonDown[i] && buttonDown[i];
+    }
+    state.fed = state.received;
+    return state.received;
 }
 
 uint32_t ReceivedInput()

@@ -40,9 +40,15 @@ void Update(sf::RenderWindow& window, sf::Time dt);
 
 // Places in the event stream, to tell which presses came after a window opened: the last event
 // ProcessEvent took, and the last one fed to ImGui. A window opened by input ImGui saw starts
-// from FedInput(); one opened by a key the program read from its own keyboard, from ReceivedInput().
+// from FedInput() (what follows is the new window's); one opened by a key or click the program
+// read from its own keyboard and mouse, from DropWaitingInput().
 uint32_t ReceivedInput();
 uint32_t FedInput();
+
+// For a window that opens on input the program read itself, ImGui lagging behind: what ImGui was
+// not yet fed came before the opening and is dropped (a key or button it leaves held is hidden
+// from ImGui until released); returns ReceivedInput().
+uint32_t DropWaitingInput();
 
 // The next Update feeds ImGui nothing. ImGui reads its input for the keyboard's window at the
 // start of a frame and moves the focus to a window that opens, or away from one that closes,

@@ -247,6 +247,22 @@ TEST(ImGuiBackendDisplay, APressCountsForAWindowOnlyWhenItCameAfterTheMark)
     }
     EXPECT_EQ(ImGui::SFML::FedInput(), ImGui::SFML::ReceivedInput());
 
+    // A window opened by a key the program read drops what ImGui has still to take: the keys
+    // pressed before it, and one held through it until its release.
+    feed(window, "+Return -Return +Down");
+    EXPECT_EQ(ImGui::SFML::DropWaitingInput(), ImGui::SFML::ReceivedInput());
+    EXPECT_EQ(ImGui::SFML::FedInput(), ImGui::SFML::ReceivedInput());
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "");
+    ImGui::SFML::Render(window);
+    feed(window, "-Down +Space -Space");
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "Space!");
+    ImGui::SFML::Render(window);
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "");
+    ImGui::SFML::Render(window);
+
     // A window about to open or close holds the next frame's input back.
     feed(window, "+Space -Space");
     ImGui::SFML::HoldInput();
