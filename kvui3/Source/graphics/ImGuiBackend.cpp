@@ -50,6 +50,8 @@ struct BackendState {
     uint32_t tabPressedInFrame = 0;
     bool hold = false;
     bool keyDown[sf::Keyboard::KeyCount] = {};
+    // As the last event about each key left it: an auto-repeat's press of a held key is no change.
+    bool keyReceivedDown[sf::Keyboard::KeyCount] = {};
     uint32_t keyPressSerial[sf::Keyboard::KeyCount] = {};
     uint32_t keyTakenSerial[sf::Keyboard::KeyCount] = {};
     uint32_t keyChangedInFrame[sf::Keyboard::KeyCount] = {};
@@ -95,7 +97,7 @@ void releaseInput()
     for (int i = 0; i < mouseButtons; ++i)
         state.buttonDown[i] = state.buttonHidden[i] = false;
     for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
-        state.keyDown[i] = state.keyHidden[i] = false;
+        state.keyDown[i] = state.keyHidden[i] = state.keyReceivedDown[i] = false;
 }
 
 void apply(const Change& change)
@@ -262,6 +264,9 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
             change.kind = Change::Key;
             change.down = event.type == sf::Event::KeyPressed;
             change.code = static_cast<uint32_t>(event.key.code);
+            if (state.keyReceivedDown[change.code] == change.down)
+                break;
+            state.keyReceivedDown[change.code] = change.down;
             push(change);
         }
         break;

@@ -190,6 +190,7 @@ TEST(ImGuiBackendDisplay, EventsBetweenTwoFramesReachImGuiInOrder)
         {"+Num1 '1 -Num1 +Num5 '5 -Num5", {"Num1! '1", "Num5! '5"}},
         {"'2 '5 +Return -Return", {"Return! '2 '5"}},
         {"+Ctrl +A -A -Ctrl", {"Ctrl! ctrl", "Ctrl A! ctrl"}},
+        {"+Down +Down +Down -Down", {"Down!"}}, // the window system's repeats of a held key
         {"+Mouse -Mouse +Mouse -Mouse", {"Mouse!", "", "Mouse!"}},
         // ImGui moves the focus for a Tab a frame after its press: that frame takes nothing new.
         {"+Tab -Tab +Num1 '1 -Num1 +Return -Return +Return -Return",
