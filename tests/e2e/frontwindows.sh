@@ -78,9 +78,12 @@ act_and_wait "$dir/stderr.txt" 'Showing Start Network Game Server: ' press Retur
 act_and_wait "$dir/stderr.txt" 'Showing Game Settings: ' xdotool key --window "$win" --delay 20 Down space
 act_and_wait "$dir/stderr.txt" 'Closed Game Settings$' press Down Tab 1 5 Return Return
 act_and_wait "$dir/stderr.txt" 'Closed Start Network Game Server$' press Tab 3 Return Escape
-# Again: in Game Settings, Tab "9" and Escape Escape 40 ms apart: the first ends the typing with
-# the tokens as they were, the second cancels the window; Escape then closes the host window.
+# Again, opening on Max Players: Up to the map list, Space into it, Up on its first map out of it
+# again, Down to Max Players, and Space Left Space for one player less. Then in Game Settings,
+# Tab "9" and Escape Escape 40 ms apart: the first ends the typing with the tokens as they were,
+# the second cancels the window; Escape then closes the host window.
 act_and_wait "$dir/stderr.txt" 'Showing Start Network Game Server: ' press Return
+press Up space Up Down space Left space
 act_and_wait "$dir/stderr.txt" 'Showing Game Settings: ' xdotool key --window "$win" --delay 20 Down space
 act_and_wait "$dir/stderr.txt" 'Closed Game Settings$' press Tab 9 Escape Escape
 act_and_wait "$dir/stderr.txt" 'Closed Start Network Game Server$' press Escape
@@ -89,6 +92,6 @@ escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 [ "$(od -An -tx1 "$dir/ServerList.dat" | tr -d ' \n')" = "$expected" ] || fail "ServerList.dat changed without a change"
 grep -qx 'tokensCount=15' "$dir/tvl.ini" || { grep tokensCount "$dir/tvl.ini"; fail "Game Settings did not save 15 tokens"; }
-grep -qx 'maxNetPlayers=3' "$dir/tvl.ini" || { grep maxNetPlayers "$dir/tvl.ini"; fail "Max Players did not take 3"; }
+grep -qx 'maxNetPlayers=2' "$dir/tvl.ini" || { grep maxNetPlayers "$dir/tvl.ini"; fail "Max Players did not take 3, then one less"; }
 rm -rf "$dir"
 echo "frontwindows: all checks passed"
