@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The front-end windows keep what they were given when the window manager closes the program:
 # a name typed in Player Options reaches tvl.ini and a bookmark made in the join window reaches
-# ServerList.dat, byte for byte, and is in the list on the next start.
+# ServerList.dat, byte for byte, and is in the list on the next start. Then Host Network Server
+# and Game Settings by keys quicker than their frames: every tap counts.
 source "$(dirname "$0")/lib.bash"
 ensure_display
 
@@ -27,6 +28,9 @@ wait_log "$dir/stderr.txt" 'Showing Multiplayer Options: ' 30 || { cat "$dir/std
 press BackSpace BackSpace BackSpace
 typed "Racer"
 import -window root "$SHOTS/frontwindows-player-options.png" 2>/dev/null || true
+# F2 is Change: the colour picker, which Escape leaves with the colour as it was.
+key_and_wait "$dir/stderr.txt" 'Showing Player Colour: ' F2
+key_and_wait "$dir/stderr.txt" 'Closed Player Colour$' Escape
 key_and_wait "$dir/stderr.txt" 'Closed Multiplayer Options$' Return
 
 # Connect to Server, one entry up: a new bookmark.
@@ -64,8 +68,29 @@ wait_log "$dir/stderr.txt" 'Showing Confirm: ' 30 || { cat "$dir/stderr.txt"; fa
 press Escape Escape
 wait_log "$dir/stderr.txt" 'Confirm: No' 30 || { cat "$dir/stderr.txt"; fail "Escape did not answer No"; }
 wait_log "$dir/stderr.txt" 'Closed Join Network Game$' 30 || { cat "$dir/stderr.txt"; fail "Escape did not close Join Network Game"; }
+
+# Host Network Server, one entry up, by keys quicker than its frames: Down then Space 20 ms apart
+# opens Game Settings; there Down, Tab, "15" and Return Return 40 ms apart type the tokens, end
+# the typing and save. Tab, "3" and Return type Max Players, and Escape cancels the window.
+row Up
+act_and_wait "$dir/stderr.txt" 'Showing Start Network Game Server: ' press Return
+act_and_wait "$dir/stderr.txt" 'Showing Game Settings: ' xdotool key --window "$win" --delay 20 Down space
+act_and_wait "$dir/stderr.txt" 'Closed Game Settings$' press Down Tab 1 5 Return Return
+act_and_wait "$dir/stderr.txt" 'Closed Start Network Game Server$' press Tab 3 Return Escape
+# Again, opening on Max Players: Up to the map list, Space into it, Up on its first map out of it
+# again, Down to Max Players, and Space Left Space for one player less. Then in Game Settings,
+# Tab "9" and Escape Escape 40 ms apart: the first ends the typing with the tokens as they were,
+# the second cancels the window; Escape then closes the host window.
+act_and_wait "$dir/stderr.txt" 'Showing Start Network Game Server: ' press Return
+press Up space Up Down space Left space
+act_and_wait "$dir/stderr.txt" 'Showing Game Settings: ' xdotool key --window "$win" --delay 20 Down space
+act_and_wait "$dir/stderr.txt" 'Closed Game Settings$' press Tab 9 Escape Escape
+act_and_wait "$dir/stderr.txt" 'Closed Start Network Game Server$' press Escape
+
 escape_from_menu; rc=$RC
 [ "$rc" = 0 ] || { cat "$dir/stderr.txt"; fail "exit code $rc"; }
 [ "$(od -An -tx1 "$dir/ServerList.dat" | tr -d ' \n')" = "$expected" ] || fail "ServerList.dat changed without a change"
+grep -qx 'tokensCount=15' "$dir/tvl.ini" || { grep tokensCount "$dir/tvl.ini"; fail "Game Settings did not save 15 tokens"; }
+grep -qx 'maxNetPlayers=2' "$dir/tvl.ini" || { grep maxNetPlayers "$dir/tvl.ini"; fail "Max Players did not take 3, then one less"; }
 rm -rf "$dir"
 echo "frontwindows: all checks passed"

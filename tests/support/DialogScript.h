@@ -21,7 +21,7 @@
 namespace kv::test {
 
 // Each step runs in the tick it names (counted from the script's start), before that tick's
-// events are taken. A script that has run out of steps for 20 s of ticks presses Enter and
+// events are taken. A script that has run out of steps for 20 s of ticks taps Enter and
 // Escape every tick and fails the test, so a dialog that ignores its keys cannot hang the run.
 class DialogScript {
 public:
@@ -55,6 +55,14 @@ public:
     DialogScript& press(uint32_t tick, sf::Keyboard::Key key)
     {
         return at(tick, [key](DialogScript& s) { s.tapNow(key); });
+    }
+    // A press and its release in that tick, as a quick tap.
+    DialogScript& tap(uint32_t tick, sf::Keyboard::Key key)
+    {
+        return at(tick, [key](DialogScript& s) {
+            s.pressNow(key);
+            s.releaseNow(key);
+        });
     }
     // The characters of text typed in that tick.
     DialogScript& type(uint32_t tick, std::string text)

@@ -5,6 +5,7 @@
 #include "app/WindowLog.h"
 #include "core/Framework.h"
 #include "dialogs/ModalBackdrop.h"
+#include "graphics/ImGuiBackend.h"
 #include "sim/ProgramState.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -45,6 +46,12 @@ void GameSettingsEdit::save(GameSettings& settings) const
 
 void gameSettingsWindow()
 {
+    if (kv::imguiEnabled)
+        gameSettingsWindow(ImGui::SFML::DropWaitingInput());
+}
+
+void gameSettingsWindow(uint32_t keysAfter)
+{
     if (!kv::imguiEnabled || !frontendWindowOpen())
         return;
     kv::ModalScope scope;
@@ -56,7 +63,7 @@ void gameSettingsWindow()
         kv::drawModalBackground(backdrop);
         const ImGuiIO& io = ImGui::GetIO();
         // Enter and Escape that end typing into the slider, or close a combo's list, are theirs.
-        const bool busy = io.WantTextInput || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+        const bool busy = imguiTyping() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
         ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                                 ImVec2(0.5f, 0.5f));
         bool save = false, cancel = false;
@@ -77,8 +84,11 @@ void gameSettingsWindow()
             log.settled(imguiWindowArea());
         }
         ImGui::End();
-        cancel = (keyTaken(sf::Keyboard::Escape) && !busy) || cancel;
-        save = (keyTaken(sf::Keyboard::Enter) && !busy) || save;
+        cancel = (imguiKeyTaken(sf::Keyboard::Escape, keysAfter) && !busy) || cancel;
+        save = (imguiKeyTaken(sf::Keyboard::Enter, keysAfter) && !busy) || save;
+        // The window it goes back to takes the keys that follow.
+        if (cancel || save)
+            ImGui::SFML::HoldInput();
         kv::displayFrame(0);
         if (cancel)
             return;

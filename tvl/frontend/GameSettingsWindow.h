@@ -19,7 +19,10 @@ struct GameSettingsEdit {
 };
 
 // Runs the window until Save (Enter) stores the copies into program.gameSettings or Cancel (Escape)
-// drops them. Needs ImGui; without it nothing opens.
+// drops them. Needs ImGui; without it nothing opens. Its Enter and Escape are presses after
+// keysAfter, a place in ImGui's input (ImGui::SFML::FedInput() when opened from another ImGui
+// window); without it, after everything received so far, which ImGui is not fed.
 void gameSettingsWindow();
+void gameSettingsWindow(uint32_t keysAfter);
 
 } // namespace tvl

@@ -10,6 +10,7 @@
 #include "frontend/GameLoop.h"
 #include "frontend/GameSettingsWindow.h"
 #include "frontend/MapCarousel.h"
+#include "graphics/ImGuiBackend.h"
 #include "platform/FileSystem.h"
 #include "sim/GameState.h"
 #include "sim/ProgramState.h"
@@ -17,6 +18,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -50,9 +52,44 @@ void showPreview(const sf::Texture& preview, ImVec2 room)
                  ImVec2(static_cast<float>(size.x) * scale, static_cast<float>(size.y) * scale));
 }
 
+// Where the keyboard leaves the map list for: the list as a whole (Up on the first map), Max
+// Players (Down on the last) or Max Players as a box for typing (Tab). ImGui 1.86 keeps arrows
+// and Tab inside a list once Space entered it.
+enum class ListExit { None, ToList, ToMaxPlayers, ToMaxPlayersTyping };
+
+// Inside the list, after its maps; navItem is the map the keyboard is on, -1 for none.
+ListExit listExit(int navItem, int count)
+{
+    if (!ImGui::IsWindowFocused())
+        return ListExit::None;
+    if (ImGui::IsKeyPressed(sf::Keyboard::Tab, false))
+        return ListExit::ToMaxPlayersTyping;
+    if (navItem == 0 && ImGui::IsKeyPressed(sf::Keyboard::Up))
+        return ListExit::ToList;
+    if (navItem == count - 1 && ImGui::IsKeyPressed(sf::Keyboard::Down))
+        return ListExit::ToMaxPlayers;
+    return ListExit::None;
+}
+
+// Puts the keyboard's place on item id of the current window, at rect (screen pixels), shown as
+// after an arrow key.
+void navigateTo(ImGuiID id, const ImRect& rect)
+{
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::FocusWindow(window);
+    const ImVec2 min(rect.Min.x - window->Pos.x, rect.Min.y - window->Pos.y);
+    const ImVec2 max(rect.Max.x - window->Pos.x, rect.Max.y - window->Pos.y);
+    ImGui::SetNavID(id, ImGuiNavLayer_Main, window->DC.NavFocusScopeIdCurrent, ImRect(min, max));
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    g.NavDisableHighlight = false;
+    g.NavDisableMouseHover = g.NavMousePosDirty = true;
+}
+
 // The window's frames until Cancel (nothing) or Launch (the chosen map's file).
 std::optional<std::string> chooseHostMap()
 {
+    // Opened by a key or click the program read itself: the input ImGui has still to take came before.
+    const uint32_t keysAfter = ImGui::SFML::DropWaitingInput();
     kv::ModalScope scope;
     kv::ModalBackdrop backdrop;
     backdrop.capture();
@@ -70,7 +107,10 @@ std::optional<std::string> chooseHostMap()
         ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
                                 ImVec2(0.5f, 0.5f));
         ImGui::SetNextWindowSize(size, ImGuiCond_Always);
+        // Enter and Escape that end typing into Max Players are its own.
+        const bool busy = imguiTyping();
         bool openSettings = false, cancel = false, launch = false;
+        uint32_t settingsKeysAfter = 0;
         if (ImGui::Begin("Start Network Game Server", nullptr,
                          frontendImGuiFlags() | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse)) {
             ImGui::TextUnformatted("Maps");
@@ -79,21 +119,31 @@ std::optional<std::string> chooseHostMap()
             const float below = 4 * ImGui::GetTextLineHeightWithSpacing() + 3 * ImGui::GetFrameHeightWithSpacing() +
                                 2 * ImGui::GetStyle().ItemSpacing.y;
             const float listHeight = std::max(ImGui::GetContentRegionAvail().y - below, 3 * ImGui::GetFrameHeight());
+            ListExit leave = ListExit::None;
+            ImGuiWindow* listWindow = nullptr;
             if (!haveMaps) {
                 ImGui::TextUnformatted("No maps");
             } else {
                 if (ImGui::BeginListBox("##MapSelection", ImVec2(220, listHeight))) {
-                    for (int i = 0; i < static_cast<int>(maps.size()); i++) {
+                    const int count = static_cast<int>(maps.size());
+                    int navItem = -1;
+                    for (int i = 0; i < count; i++) {
                         ImGui::PushID(i);
                         if (ImGui::Selectable(maps[static_cast<std::size_t>(i)].title.c_str(), i == selected) &&
                             i != selected) {
                             selected = i;
                             loadPreview(preview, selected);
                         }
+                        if (ImGui::IsItemFocused())
+                            navItem = i;
                         ImGui::PopID();
                     }
+                    leave = listExit(navItem, count);
+                    listWindow = ImGui::GetCurrentWindow();
                     ImGui::EndListBox();
                 }
+                if (leave == ListExit::ToList && listWindow)
+                    navigateTo(listWindow->ChildId, listWindow->Rect());
                 ImGui::SameLine();
                 ImGui::BeginGroup();
                 const MapListEntry& map = maps[static_cast<std::size_t>(selected)];
@@ -103,13 +153,22 @@ std::optional<std::string> chooseHostMap()
                 ImGui::EndGroup();
             }
             ImGui::TextUnformatted("Max Players");
+            if (leave == ListExit::ToMaxPlayersTyping)
+                ImGui::SetKeyboardFocusHere();
             ImGui::SliderInt("##MaxPlayers", &program.gameSettings.maxNetPlayers, 2, 8, "%d",
-                             ImGuiSliderFlags_AlwaysClamp | ImGuiSliderFlags_NoInput);
+                             ImGuiSliderFlags_AlwaysClamp);
+            // Where the keyboard starts, also when the window opens again: the list, once used,
+            // would come first otherwise.
+            ImGui::SetItemDefaultFocus();
+            if (leave == ListExit::ToMaxPlayers)
+                navigateTo(ImGui::GetItemID(), ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax()));
             ImGui::Separator();
             ImGui::Text("Skill: %s", skillName(program.gameSettings.skillLevel).c_str());
             ImGui::Text("Tokens: %d", program.gameSettings.tokensCount);
             ImGui::Text("Items Density: %s", itemsDensityName(program.gameSettings.itemsDensity).c_str());
             openSettings = ImGui::Button("Change Game Settings");
+            // What ImGui was fed up to the press that opens it: the keys after are the settings'.
+            settingsKeysAfter = ImGui::SFML::FedInput();
             ImGui::Separator();
             cancel = ImGui::Button("Cancel", ImVec2(buttonWidth, 0));
             ImGui::SameLine();
@@ -120,8 +179,10 @@ std::optional<std::string> chooseHostMap()
             log.settled(imguiWindowArea());
         }
         ImGui::End();
-        cancel = keyTaken(sf::Keyboard::Escape) || cancel;
-        launch = haveMaps && (keyTaken(sf::Keyboard::Enter) || launch);
+        cancel = (imguiKeyTaken(sf::Keyboard::Escape, keysAfter) && !busy) || cancel;
+        launch = haveMaps && ((imguiKeyTaken(sf::Keyboard::Enter, keysAfter) && !busy) || launch);
+        if (openSettings)
+            ImGui::SFML::HoldInput();
         kv::displayFrame(0);
         if (cancel)
             return std::nullopt;
@@ -129,7 +190,7 @@ std::optional<std::string> chooseHostMap()
             return maps[static_cast<std::size_t>(selected)].mapFilename;
         // Opened between frames: one ImGui window loop never runs inside another's Begin.
         if (openSettings)
-            gameSettingsWindow();
+            gameSettingsWindow(settingsKeysAfter);
     }
 }
 

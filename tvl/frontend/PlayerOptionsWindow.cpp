@@ -42,7 +42,8 @@ void playerOptionsWindow()
     kv::Rectangle swatch;
     swatch.create({at.x + 140, at.y + 130}, {at.x + 210, at.y + 164});
     kv::Button change, done;
-    makeTextButton(change, "Change", iconChange, kv::Keyboard::noKey, {at.x + 230, at.y + 130});
+    // The name box takes Space and the letters: F2, shown in the button's hint, changes the colour.
+    makeTextButton(change, "Change", iconChange, sf::Keyboard::F2, {at.x + 230, at.y + 130});
     makeTextButton(done, "Done", iconDone, sf::Keyboard::Enter, {at.x + 265, at.y + 260});
 
     kv::ModalBackdrop backdrop;

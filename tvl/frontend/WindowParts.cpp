@@ -3,10 +3,12 @@
 #include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
+#include "graphics/ImGuiBackend.h"
 #include "graphics/Textures.h"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 namespace tvl {
 
@@ -31,6 +33,18 @@ bool keyTaken(int key)
     kv::Keyboard::pressedKeys.clear();
     kv::Keyboard::repeatedKeys.clear();
     return true;
+}
+
+bool imguiKeyTaken(int key, uint32_t mark)
+{
+    keyTaken(key);
+    return ImGui::SFML::TakeKeyPress(key, mark);
+}
+
+bool imguiTyping()
+{
+    const ImGuiContext* g = ImGui::GetCurrentContext();
+    return g && g->ActiveId != 0 && g->InputTextState.ID == g->ActiveId;
 }
 
 sf::FloatRect imguiWindowArea()

@@ -20,12 +20,23 @@ void makeTextButton(kv::Button& button, const std::string& caption, int icon, ui
 // the tick's other presses dropped. False without the focus.
 bool keyTaken(int key);
 
+// For a Dear ImGui window's own keys (Enter, Escape): this ImGui frame takes a press of key that
+// came after mark (the window's opening, see ImGui::SFML::ReceivedInput). ImGui sees the keys in
+// the order they were pressed, maybe a few frames behind the program's keyboard; the keyboard's
+// presses of key are taken as well, so that no one else acts on them.
+bool imguiKeyTaken(int key, uint32_t mark);
+
+// An ImGui text box (a slider being typed into) has the keyboard now, at the start of a frame:
+// the Enter and Escape that end the typing are its own. io.WantTextInput says so a frame late.
+bool imguiTyping();
+
 // The place of the Dear ImGui window being built (between its Begin and End), in pixels.
 sf::FloatRect imguiWindowArea();
 
 // The flags of the front-end's Dear ImGui windows: fixed in place and size, not saved. ImGui's
-// keyboard navigation runs in them (arrows move, Space presses, opens, picks or takes a slider);
-// Enter and Escape stay the windows' own keys, as ImGui 1.86 does not press a button with them.
+// keyboard navigation runs in them (arrows move, Space presses, opens, picks or takes a slider,
+// Tab makes the next slider a box for typing its number); Enter and Escape stay the windows' own
+// keys, as ImGui 1.86 does not press a button with them.
 int frontendImGuiFlags();
 
 } // namespace tvl

@@ -5,6 +5,7 @@
 #include "app/Compositor.h"
 #include "app/WindowLog.h"
 #include "core/Framework.h"
+#include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Scene.h"
 #include "core/Theme.h"
@@ -89,6 +90,11 @@ struct DisplayModeDialog {
         ok.draw();
         drawLine({x + 10, separatorY}, {x + formWidth - 10, separatorY}, theme.clFormBorderDark, 1);
         windowToggle.update();
+        // The list keeps the arrows; Space, which nothing else here takes, ticks the box.
+        if (Keyboard::keyPressed(sf::Keyboard::Space, true)) {
+            Keyboard::waitForKeyRelease(sf::Keyboard::Space);
+            windowToggle.setChecked(!windowToggle.isChecked());
+        }
     }
 
     // The row Ok or a double-click asks for this frame, -1 for none. A double-click is read once.

@@ -10,6 +10,7 @@
 #include <backends/imgui_impl_opengl2.h>
 
 #include <cfloat>
+#include <cstdint>
 
 namespace ImGui {
 namespace SFML {
@@ -20,18 +21,46 @@ constexpr int mouseButtons = sf::Mouse::ButtonCount; // 5, in ImGui's order (lef
 static_assert(mouseButtons <= static_cast<int>(sizeof(ImGuiIO::MouseDown) / sizeof(bool)));
 static_assert(sf::Keyboard::KeyCount <= static_cast<int>(sizeof(ImGuiIO::KeysDown) / sizeof(bool)));
 
+// One window event ImGui still has to be fed.
+struct Change {
+    enum Kind : uint8_t { Key, Button, Character, Pointer } kind = Key;
+    bool down = false;   // Key, Button
+    uint32_t code = 0;   // the key, the button or the character
+    ImVec2 at;           // Button, Pointer
+    uint32_t serial = 0; // the event's place in the stream
+};
+
+// A burst of several hundred events waiting is more than a player makes; beyond it the oldest
+// are fed at once, out of their frames.
+constexpr int queueCapacity = 512;
+
 struct BackendState {
     sf::RenderWindow* window = nullptr; // the one Init was given
     bool createdContext = false;
     bool rendererStarted = false;
     bool frameStarted = false;
-    bool buttonHeld[mouseButtons] = {};
-    // A press and its release within one frame must still reach ImGui as a click.
-    bool buttonPressed[mouseButtons] = {};
-    // Keys likewise: ImGui 1.86 reads io.KeysDown once a frame, and a tapped key (events come a
-    // tick at a time) is often down and up again between two frames.
-    bool keyHeld[sf::Keyboard::KeyCount] = {};
-    bool keyPressed[sf::Keyboard::KeyCount] = {};
+    // ImGui 1.86 reads io.KeysDown and io.MouseDown once a frame: a key tapped twice between two
+    // frames would be one press, and a key pressed with another lets ImGui order them. The events
+    // wait here and each frame takes them in order, one change of a key or button and one press
+    // at most.
+    Change queue[queueCapacity];
+    int head = 0, count = 0;
+    uint32_t received = 0, fed = 0;
+    uint32_t frame = 0;
+    uint32_t tabPressedInFrame = 0;
+    bool hold = false;
+    bool keyDown[sf::Keyboard::KeyCount] = {};
+    // As the last event about each key left it: an auto-repeat's press of a held key is no change.
+    bool keyReceivedDown[sf::Keyboard::KeyCount] = {};
+    uint32_t keyPressSerial[sf::Keyboard::KeyCount] = {};
+    uint32_t keyTakenSerial[sf::Keyboard::KeyCount] = {};
+    uint32_t keyChangedInFrame[sf::Keyboard::KeyCount] = {};
+    // Held through a window's opening: ImGui sees them up until they are released.
+    bool keyHidden[sf::Keyboard::KeyCount] = {};
+    bool buttonHidden[mouseButtons] = {};
+    bool buttonDown[mouseButtons] = {};
+    uint32_t buttonChangedInFrame[mouseButtons] = {};
+    ImVec2 pointer{-FLT_MAX, -FLT_MAX};
 };
 
 BackendState state;
@@ -63,18 +92,137 @@ void mapKeys(ImGuiIO& io)
 
 void releaseInput()
 {
+    state.head = state.count = 0;
+    state.fed = state.received;
     for (int i = 0; i < mouseButtons; ++i)
-        state.buttonHeld[i] = state.buttonPressed[i] = false;
+        state.buttonDown[i] = state.buttonHidden[i] = false;
     for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
-        state.keyHeld[i] = state.keyPressed[i] = false;
+        state.keyDown[i] = state.keyHidden[i] = state.keyReceivedDown[i] = false;
+}
+
+void apply(const Change& change)
+{
+    switch (change.kind) {
+    case Change::Key:
+        if (state.keyHidden[change.code]) {
+            state.keyHidden[change.code] = false;
+            if (!change.down)
+                break;
+        }
+        state.keyDown[change.code] = change.down;
+        if (change.down)
+            state.keyPressSerial[change.code] = change.serial;
+        if (change.down && change.code == sf::Keyboard::Tab)
+            state.tabPressedInFrame = state.frame;
+        state.keyChangedInFrame[change.code] = state.frame;
+        break;
+    case Change::Button:
+        if (state.buttonHidden[change.code]) {
+            state.buttonHidden[change.code] = false;
+            if (!change.down)
+                break;
+        }
+        state.buttonDown[change.code] = change.down;
+        state.buttonChangedInFrame[change.code] = state.frame;
+        state.pointer = change.at;
+        break;
+    case Change::Character:
+        ImGui::GetIO().AddInputCharacter(change.code);
+        break;
+    case Change::Pointer:
+        state.pointer = change.at;
+        break;
+    }
+    state.fed = change.serial;
+}
+
+void push(Change change)
+{
+    change.serial = ++state.received;
+    // Pointer moves between two other events count only where they end.
+    if (change.kind == Change::Pointer && state.count > 0) {
+        Change& last = state.queue[(state.head + state.count - 1) % queueCapacity];
+        if (last.kind == Change::Pointer) {
+            last = change;
+            return;
+        }
+    }
+    if (state.count == queueCapacity) {
+        apply(state.queue[state.head]);
+        state.head = (state.head + 1) % queueCapacity;
+        --state.count;
+    }
+    state.queue[(state.head + state.count) % queueCapacity] = change;
+    ++state.count;
+}
+
+// This frame's share of the waiting events: in order, up to the first that would change a key or
+// button a second time or press a second one.
+void feedFrame()
+{
+    ++state.frame;
+    if (state.hold) {
+        state.hold = false;
+        return;
+    }
+    // ImGui 1.86 moves the focus for a Tab in the frame after its press: what comes next (the
+    // digits typed into the slider it opens) waits for that frame.
+    if (state.tabPressedInFrame != 0 && state.tabPressedInFrame + 1 == state.frame)
+        return;
+    bool pressed = false;
+    while (state.count > 0) {
+        const Change& change = state.queue[state.head];
+        if (change.kind == Change::Key || change.kind == Change::Button) {
+            const uint32_t changed = change.kind == Change::Key ? state.keyChangedInFrame[change.code]
+                                                                : state.buttonChangedInFrame[change.code];
+            if (changed == state.frame || (change.down && pressed))
+                break;
+            pressed = pressed || change.down;
+        }
+        apply(change);
+        state.head = (state.head + 1) % queueCapacity;
+        --state.count;
+    }
+}
+
+void beginFrame(sf::RenderWindow& window, sf::Time dt, bool feed)
+{
+    if (!ImGui::GetCurrentContext() || !state.rendererStarted)
+        return;
+    ImGuiIO& io = ImGui::GetIO();
+    const sf::Vector2u size = window.getSize();
+    io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    const float seconds = dt.asSeconds();
+    io.DeltaTime = seconds > 0.0f ? seconds : 1.0f / 1000.0f;
+
+    if (feed)
+        feedFrame();
+    io.MousePos = state.pointer;
+    for (int i = 0; i < mouseButtons; ++i)
+        io.MouseDown[i] = state.buttonDown[i];
+    for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
+        io.KeysDown[i] = state.keyDown[i];
+    io.KeyCtrl = io.KeysDown[sf::Keyboard::LControl] || io.KeysDown[sf::Keyboard::RControl];
+    io.KeyShift = io.KeysDown[sf::Keyboard::LShift] || io.KeysDown[sf::Keyboard::RShift];
+    io.KeyAlt = io.KeysDown[sf::Keyboard::LAlt] || io.KeysDown[sf::Keyboard::RAlt];
+    io.KeySuper = io.KeysDown[sf::Keyboard::LSystem] || io.KeysDown[sf::Keyboard::RSystem];
+
+    if (state.frameStarted)
+        ImGui::EndFrame(); // a frame that was never rendered
+    window.setActive(true);
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui::NewFrame();
+    state.frameStarted = true;
 }
 
 // A frame begun before the window was made again, drawn on the new one, lands in the wrong place,
 // and so does every frame after it: begin it again on the new window.
 void restartFrame()
 {
+    // The input fed to the frame it replaces was the player's already: none is taken twice.
     if (state.window && state.frameStarted)
-        Update(*state.window, sf::Time::Zero);
+        beginFrame(*state.window, sf::Time::Zero, false);
 }
 
 } // namespace
@@ -112,33 +260,50 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased:
         if (event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
-            const bool pressed = event.type == sf::Event::KeyPressed;
-            state.keyHeld[event.key.code] = pressed;
-            if (pressed)
-                state.keyPressed[event.key.code] = true;
+            Change change;
+            change.kind = Change::Key;
+            change.down = event.type == sf::Event::KeyPressed;
+            change.code = static_cast<uint32_t>(event.key.code);
+            if (state.keyReceivedDown[change.code] == change.down)
+                break;
+            state.keyReceivedDown[change.code] = change.down;
+            push(change);
         }
         break;
     case sf::Event::TextEntered:
         // X11 sends control codes (Delete 127, Ctrl+letters); text fields take none of them.
-        if (event.text.unicode >= 32 && event.text.unicode != 127)
-            io.AddInputCharacter(event.text.unicode);
+        if (event.text.unicode >= 32 && event.text.unicode != 127) {
+            Change change;
+            change.kind = Change::Character;
+            change.code = event.text.unicode;
+            push(change);
+        }
         break;
-    case sf::Event::MouseMoved:
-        io.MousePos = ImVec2(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
+    case sf::Event::MouseMoved: {
+        Change change;
+        change.kind = Change::Pointer;
+        change.at = ImVec2(static_cast<float>(event.mouseMove.x), static_cast<float>(event.mouseMove.y));
+        push(change);
         break;
-    case sf::Event::MouseLeft:
-        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    }
+    case sf::Event::MouseLeft: {
+        Change change;
+        change.kind = Change::Pointer;
+        change.at = ImVec2(-FLT_MAX, -FLT_MAX);
+        push(change);
         break;
+    }
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased: {
         const int button = event.mouseButton.button;
         if (button < 0 || button >= mouseButtons)
             break;
-        const bool pressed = event.type == sf::Event::MouseButtonPressed;
-        state.buttonHeld[button] = pressed;
-        if (pressed)
-            state.buttonPressed[button] = true;
-        io.MousePos = ImVec2(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
+        Change change;
+        change.kind = Change::Button;
+        change.down = event.type == sf::Event::MouseButtonPressed;
+        change.code = static_cast<uint32_t>(button);
+        change.at = ImVec2(static_cast<float>(event.mouseButton.x), static_cast<float>(event.mouseButton.y));
+        push(change);
         break;
     }
     case sf::Event::MouseWheelScrolled:
@@ -161,34 +326,62 @@ void ProcessEvent(const sf::Window&, const sf::Event& event)
 
 void Update(sf::RenderWindow& window, sf::Time dt)
 {
-    if (!ImGui::GetCurrentContext() || !state.rendererStarted)
-        return;
-    ImGuiIO& io = ImGui::GetIO();
-    const sf::Vector2u size = window.getSize();
-    io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    const float seconds = dt.asSeconds();
-    io.DeltaTime = seconds > 0.0f ? seconds : 1.0f / 1000.0f;
+    beginFrame(window, dt, true);
+}
 
-    for (int i = 0; i < mouseButtons; ++i) {
-        io.MouseDown[i] = state.buttonHeld[i] || state.buttonPressed[i];
-        state.buttonPressed[i] = false;
+void HoldInput()
+{
+    state.hold = true;
+}
+
+uint32_t DropWaitingInput()
+{
+    bool keyDown[sf::Keyboard::KeyCount], buttonDown[mouseButtons];
+    for (int i = 0; i < sf::Keyboard::KeyCount; ++i)
+        keyDown[i] = state.keyDown[i] || state.keyHidden[i];
+    for (int i = 0; i < mouseButtons; ++i)
+        buttonDown[i] = state.buttonDown[i] || state.buttonHidden[i];
+    for (; state.count > 0; --state.count, state.head = (state.head + 1) % queueCapacity) {
+        const Change& change = state.queue[state.head];
+        if (change.kind == Change::Key)
+            keyDown[change.code] = change.down;
+        else if (change.kind == Change::Button)
+            buttonDown[change.code] = change.down;
+        if (change.kind == Change::Button || change.kind == Change::Pointer)
+            state.pointer = change.at;
     }
+    // A key ImGui saw pressed stays as it was; one pressed since is hidden until its release.
     for (int i = 0; i < sf::Keyboard::KeyCount; ++i) {
-        io.KeysDown[i] = state.keyHeld[i] || state.keyPressed[i];
-        state.keyPressed[i] = false;
+        state.keyHidden[i] = keyDown[i] && !state.keyDown[i];
+        state.keyDown[i] = state.keyDown[i] && keyDown[i];
     }
-    io.KeyCtrl = io.KeysDown[sf::Keyboard::LControl] || io.KeysDown[sf::Keyboard::RControl];
-    io.KeyShift = io.KeysDown[sf::Keyboard::LShift] || io.KeysDown[sf::Keyboard::RShift];
-    io.KeyAlt = io.KeysDown[sf::Keyboard::LAlt] || io.KeysDown[sf::Keyboard::RAlt];
-    io.KeySuper = io.KeysDown[sf::Keyboard::LSystem] || io.KeysDown[sf::Keyboard::RSystem];
+    for (int i = 0; i < mouseButtons; ++i) {
+        state.buttonHidden[i] = buttonDown[i] && !state.buttonDown[i];
+        state.buttonDown[i] = state.buttonDown[i] && buttonDown[i];
+    }
+    state.fed = state.received;
+    return state.received;
+}
 
-    if (state.frameStarted)
-        ImGui::EndFrame(); // a frame that was never rendered
-    window.setActive(true);
-    ImGui_ImplOpenGL2_NewFrame();
-    ImGui::NewFrame();
-    state.frameStarted = true;
+uint32_t ReceivedInput()
+{
+    return state.received;
+}
+
+uint32_t FedInput()
+{
+    return state.fed;
+}
+
+bool TakeKeyPress(int key, uint32_t mark)
+{
+    if (!ImGui::GetCurrentContext() || key < 0 || key >= sf::Keyboard::KeyCount)
+        return false;
+    const uint32_t press = state.keyPressSerial[key];
+    if (!ImGui::IsKeyPressed(key, false) || press <= mark || press <= state.keyTakenSerial[key])
+        return false;
+    state.keyTakenSerial[key] = press;
+    return true;
 }
 
 void Render(sf::RenderTarget& target)

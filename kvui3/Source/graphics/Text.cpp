@@ -49,6 +49,20 @@ sf::Text& shared(const sf::Font& font, uint32_t characterSize, const std::string
     return t;
 }
 
+// The 18 px font takes every glyph its file holds (ImGui leaves out the code points a font lacks),
+// so that names and texts beyond Latin-1 show as the HUD shows them. The 50 px one writes only
+// the game-over title, a winner's name: it takes the alphabets names are written in, without
+// oversampling, which a size this large does not need; the whole file at 50 px would make the
+// atlas four times larger.
+const ImWchar everyGlyph[] = {0x0020, 0xFFFF, 0};
+const ImWchar nameGlyphs[] = {
+    0x0020, 0x024F, // Latin, Latin-1, Latin Extended-A and -B
+    0x0370, 0x052F, // Greek, Cyrillic and its supplement
+    0x1E00, 0x1EFF, // Latin Extended Additional
+    0x2000, 0x206F, // general punctuation
+    0,
+};
+
 void addImGuiFonts()
 {
     if (!imguiEnabled || !ImGui::GetCurrentContext() || imguiLargeFont)
@@ -56,8 +70,12 @@ void addImGuiFonts()
     ImGuiIO& io = ImGui::GetIO();
     std::string standard = resolvePath(standardFontPath);
     std::string large = resolvePath(largeFontPath);
-    io.FontDefault = io.Fonts->AddFontFromFileTTF(standard.c_str(), 18.0f);
-    imguiLargeFont = io.Fonts->AddFontFromFileTTF(large.c_str(), 50.0f);
+    // The atlas grows by rows: no need to double its height for the last few.
+    io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
+    io.FontDefault = io.Fonts->AddFontFromFileTTF(standard.c_str(), 18.0f, nullptr, everyGlyph);
+    ImFontConfig largeConfig;
+    largeConfig.OversampleH = 1;
+    imguiLargeFont = io.Fonts->AddFontFromFileTTF(large.c_str(), 50.0f, &largeConfig, nameGlyphs);
     ImGui::SFML::UpdateFontTexture();
 }
 

@@ -29,7 +29,8 @@ extern std::string osdFontPath;      // kvui3\fonts\UAV-OSD-Sans-Mono.ttf
 namespace Text {
 // Loads the five fonts; the first that fails shows an error box and gives false. Then the shared
 // text object gets the standard font at size 18, and with ImGui running the standard font's
-// file becomes ImGui's default font at 18 px and the large one is added at 50 px.
+// file becomes ImGui's default font at 18 px with every glyph it holds, and the large one is
+// added at 50 px with the Latin, Greek and Cyrillic letters.
 bool init();
 } // namespace Text
 

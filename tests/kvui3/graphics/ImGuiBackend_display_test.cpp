@@ -8,6 +8,10 @@
 #include <imgui.h>
 
 #include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,12 +48,10 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     ASSERT_TRUE(ImGui::SFML::Init(window));
     ImGui::GetIO().IniFilename = nullptr;
 
-    // A click or a key whose press and release fall in one frame still reaches ImGui.
+    // A click whose press and release fall in one frame still reaches ImGui, and so do the
+    // characters typed after it, control codes left out.
     ImGui::SFML::ProcessEvent(window, mouseButton(sf::Event::MouseButtonPressed, 5, 6));
     ImGui::SFML::ProcessEvent(window, mouseButton(sf::Event::MouseButtonReleased, 5, 6));
-    ImGui::SFML::ProcessEvent(window, key(sf::Event::KeyPressed, sf::Keyboard::Space));
-    ImGui::SFML::ProcessEvent(window, key(sf::Event::KeyReleased, sf::Keyboard::Space));
-    ImGui::SFML::ProcessEvent(window, key(sf::Event::KeyPressed, sf::Keyboard::Down));
     for (sf::Uint32 c : {sf::Uint32('a'), sf::Uint32(127), sf::Uint32(1), sf::Uint32('b')})
         ImGui::SFML::ProcessEvent(window, typed(c));
     ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
@@ -57,12 +59,7 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     EXPECT_EQ(io.DisplaySize.x, 320.0f);
     EXPECT_EQ(io.DisplaySize.y, 240.0f);
     EXPECT_TRUE(io.MouseDown[0]);
-    EXPECT_TRUE(io.KeysDown[sf::Keyboard::Space]);
-    EXPECT_TRUE(io.KeysDown[sf::Keyboard::Down]);
     EXPECT_EQ(io.MousePos.x, 5.0f);
-    ASSERT_EQ(io.InputQueueCharacters.Size, 2);
-    EXPECT_EQ(io.InputQueueCharacters[0], 'a');
-    EXPECT_EQ(io.InputQueueCharacters[1], 'b');
 
     ImGui::SetNextWindowPos(ImVec2(100, 100));
     ImGui::SetNextWindowSize(ImVec2(120, 80));
@@ -88,11 +85,12 @@ TEST(ImGuiBackendDisplay, DrawsAWindowOverTheFrameAndKeepsSfmlState)
     const sf::Color inside = image.getPixel(150, 150); // the window's translucent background
     EXPECT_NE(inside, sf::Color::Black);
 
-    // The next frame sees the button and the tapped key released, the held key still down.
+    // The next frame sees the button released and the characters.
     ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
     EXPECT_FALSE(ImGui::GetIO().MouseDown[0]);
-    EXPECT_FALSE(ImGui::GetIO().KeysDown[sf::Keyboard::Space]);
-    EXPECT_TRUE(ImGui::GetIO().KeysDown[sf::Keyboard::Down]);
+    ASSERT_EQ(io.InputQueueCharacters.Size, 2);
+    EXPECT_EQ(io.InputQueueCharacters[0], 'a');
+    EXPECT_EQ(io.InputQueueCharacters[1], 'b');
     ImGui::SFML::Render(window);
     ImGui::SFML::Shutdown();
     EXPECT_EQ(ImGui::GetCurrentContext(), nullptr);
@@ -122,6 +120,159 @@ TEST(ImGuiBackendDisplay, AddedFontsAreBuiltByTheNextFrame)
     ImGui::SFML::Render(window);
     window.display();
     ImGui::SFML::Shutdown();
+}
+
+// Ends the backend however the test leaves.
+struct Stopped {
+    ~Stopped() { ImGui::SFML::Shutdown(); }
+};
+
+// Events written as words: "+Return" presses, "-Return" releases, "'5" types a character,
+// "+Mouse" and "-Mouse" press and release the left button.
+void feed(sf::Window& window, const std::string& events)
+{
+    const std::map<std::string, sf::Keyboard::Key> keys = {
+        {"Return", sf::Keyboard::Enter}, {"Space", sf::Keyboard::Space}, {"Down", sf::Keyboard::Down},
+        {"Tab", sf::Keyboard::Tab},      {"Num1", sf::Keyboard::Num1},   {"Num5", sf::Keyboard::Num5},
+        {"Ctrl", sf::Keyboard::LControl}, {"A", sf::Keyboard::A}};
+    std::istringstream words(events);
+    std::string word;
+    while (words >> word) {
+        const std::string name = word.substr(1);
+        if (word[0] == '\'')
+            ImGui::SFML::ProcessEvent(window, typed(static_cast<sf::Uint32>(name.at(0))));
+        else if (name == "Mouse")
+            ImGui::SFML::ProcessEvent(window, mouseButton(word[0] == '+' ? sf::Event::MouseButtonPressed
+                                                                         : sf::Event::MouseButtonReleased, 5, 6));
+        else
+            ImGui::SFML::ProcessEvent(window, key(word[0] == '+' ? sf::Event::KeyPressed : sf::Event::KeyReleased,
+                                                  keys.at(name)));
+    }
+}
+
+// What one ImGui frame sees, written as words: the keys down (a new press marked "!"), the
+// button, "ctrl" for the modifier and the characters typed, e.g. "Return! '1".
+std::string seen()
+{
+    const std::pair<const char*, sf::Keyboard::Key> keys[] = {
+        {"Ctrl", sf::Keyboard::LControl}, {"A", sf::Keyboard::A},       {"Down", sf::Keyboard::Down},
+        {"Num1", sf::Keyboard::Num1},     {"Num5", sf::Keyboard::Num5}, {"Return", sf::Keyboard::Enter},
+        {"Space", sf::Keyboard::Space},   {"Tab", sf::Keyboard::Tab}};
+    const ImGuiIO& io = ImGui::GetIO();
+    std::string out;
+    const auto add = [&out](const std::string& word) { out += (out.empty() ? "" : " ") + word; };
+    for (const auto& [name, code] : keys)
+        if (io.KeysDown[code])
+            add(std::string(name) + (ImGui::IsKeyPressed(code, false) ? "!" : ""));
+    if (io.MouseDown[0])
+        add(ImGui::IsMouseClicked(0) ? "Mouse!" : "Mouse");
+    if (io.KeyCtrl)
+        add("ctrl");
+    for (ImWchar c : io.InputQueueCharacters)
+        add("'" + std::string(1, static_cast<char>(c)));
+    return out;
+}
+
+// Events that came between two frames reach ImGui one frame at a time, in their order: each
+// frame changes a key at most once and takes one press at most.
+TEST(ImGuiBackendDisplay, EventsBetweenTwoFramesReachImGuiInOrder)
+{
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* events;
+        std::vector<std::string> frames; // what the frames after them see, then one that sees nothing
+    };
+    const Case cases[] = {
+        {"+Space -Space", {"Space!"}},
+        {"+Return -Return +Return -Return", {"Return!", "", "Return!"}},
+        {"+Down -Down +Space -Space", {"Down!", "Space!"}},
+        {"+Down +Space -Space -Down", {"Down!", "Down Space!"}},
+        {"+Num1 '1 -Num1 +Num5 '5 -Num5", {"Num1! '1", "Num5! '5"}},
+        {"'2 '5 +Return -Return", {"Return! '2 '5"}},
+        {"+Ctrl +A -A -Ctrl", {"Ctrl! ctrl", "Ctrl A! ctrl"}},
+        {"+Down +Down +Down -Down", {"Down!"}}, // the window system's repeats of a held key
+        {"+Mouse -Mouse +Mouse -Mouse", {"Mouse!", "", "Mouse!"}},
+        // ImGui moves the focus for a Tab a frame after its press: that frame takes nothing new.
+        {"+Tab -Tab +Num1 '1 -Num1 +Return -Return +Return -Return",
+         {"Tab!", "Tab", "Num1! '1", "Return!", "", "Return!"}},
+    };
+    sf::RenderWindow window(sf::VideoMode(320, 240), "imgui order test");
+    ASSERT_TRUE(ImGui::SFML::Init(window));
+    const Stopped stopped;
+    ImGui::GetIO().IniFilename = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        feed(window, c.events);
+        std::vector<std::string> frames;
+        for (;;) {
+            ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+            frames.push_back(seen());
+            ImGui::SFML::Render(window);
+            if (frames.back().empty() && (frames.size() > 1 && frames[frames.size() - 2].empty()))
+                break;
+            ASSERT_LT(frames.size(), 20u);
+        }
+        frames.resize(frames.size() - 2); // the two that saw nothing
+        std::vector<std::string> expected = c.frames;
+        while (!expected.empty() && expected.back().empty())
+            expected.pop_back();
+        EXPECT_EQ(frames, expected);
+    }
+}
+
+// A window acts on the presses that came after it opened, each once: one opened by a key the
+// program read itself starts from what was received, one opened from ImGui from what ImGui was fed.
+TEST(ImGuiBackendDisplay, APressCountsForAWindowOnlyWhenItCameAfterTheMark)
+{
+    REQUIRE_DISPLAY();
+    sf::RenderWindow window(sf::VideoMode(320, 240), "imgui mark test");
+    ASSERT_TRUE(ImGui::SFML::Init(window));
+    const Stopped stopped;
+    ImGui::GetIO().IniFilename = nullptr;
+    feed(window, "+Return -Return");
+    const uint32_t received = ImGui::SFML::ReceivedInput();
+    feed(window, "+Return -Return");
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    const uint32_t fed = ImGui::SFML::FedInput();
+    EXPECT_TRUE(ImGui::IsKeyPressed(sf::Keyboard::Enter, false));
+    EXPECT_FALSE(ImGui::SFML::TakeKeyPress(sf::Keyboard::Enter, received));
+    ImGui::SFML::Render(window);
+    // Fed up to the first press, whose release waits for the next frame.
+    EXPECT_LT(fed, received);
+    for (bool pressed : {false, true, false}) {
+        ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+        EXPECT_EQ(ImGui::SFML::TakeKeyPress(sf::Keyboard::Enter, fed), pressed);
+        // Taken once, though a loop runs again in the same ImGui frame.
+        EXPECT_FALSE(ImGui::SFML::TakeKeyPress(sf::Keyboard::Enter, fed));
+        ImGui::SFML::Render(window);
+    }
+    EXPECT_EQ(ImGui::SFML::FedInput(), ImGui::SFML::ReceivedInput());
+
+    // A window opened by a key the program read drops what ImGui has still to take: the keys
+    // pressed before it, and one held through it until its release.
+    feed(window, "+Return -Return +Down");
+    EXPECT_EQ(ImGui::SFML::DropWaitingInput(), ImGui::SFML::ReceivedInput());
+    EXPECT_EQ(ImGui::SFML::FedInput(), ImGui::SFML::ReceivedInput());
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "");
+    ImGui::SFML::Render(window);
+    feed(window, "-Down +Space -Space");
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "Space!");
+    ImGui::SFML::Render(window);
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "");
+    ImGui::SFML::Render(window);
+
+    // A window about to open or close holds the next frame's input back.
+    feed(window, "+Space -Space");
+    ImGui::SFML::HoldInput();
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "");
+    ImGui::SFML::Render(window);
+    ImGui::SFML::Update(window, sf::seconds(1.0f / 60.0f));
+    EXPECT_EQ(seen(), "Space!");
+    ImGui::SFML::Render(window);
 }
 
 } // namespace

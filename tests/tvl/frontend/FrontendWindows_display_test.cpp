@@ -210,6 +210,22 @@ TEST_F(FrontendWindows, PlayerOptionsStoresTheNameOnlyWhenOneIsGiven)
 // With a port no socket can take, Launch stops before any game: the chosen map is remembered,
 // no role is taken. Escape in the settings window keeps the settings; Enter stores them, each
 // within its range.
+// F2 opens the colour picker of Player Options from the keyboard, the name box keeping the focus.
+TEST_F(FrontendWindows, PlayerOptionsChangesTheColourOnF2)
+{
+    tvl::program.gameSettings.playerName = "Player";
+    DialogScript script;
+    script.tap(3, sf::Keyboard::F2);
+    script.tap(8, sf::Keyboard::Escape); // the picker, its colour left as it was
+    script.type(12, "s");
+    script.tap(15, sf::Keyboard::Enter); // Done
+    testing::internal::CaptureStderr();
+    tvl::playerOptionsWindow();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Showing Player Colour"), std::string::npos) << log;
+    EXPECT_EQ(tvl::program.gameSettings.playerName, "Players");
+}
+
 TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
 {
     ASSERT_NO_FATAL_FAILURE(startImGui());
@@ -219,7 +235,7 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
     {
         DialogScript script;
         script.at(4, [](DialogScript&) { saveShot("host-window.png"); });
-        script.press(5, sf::Keyboard::Enter);
+        script.tap(5, sf::Keyboard::Enter);
         tvl::hostServerWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapList.mapListEntries.back().mapFilename);
@@ -230,14 +246,14 @@ TEST_F(FrontendWindows, HostLaunchAndSettingsWindowsAnswerTheirKeys)
     tvl::program.gameSettings.tokensCount = 9999;
     {
         DialogScript script;
-        script.press(4, sf::Keyboard::Escape);
+        script.tap(4, sf::Keyboard::Escape);
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 9999);
     {
         DialogScript script;
         script.at(3, [](DialogScript&) { saveShot("game-settings.png"); });
-        script.press(4, sf::Keyboard::Enter);
+        script.tap(4, sf::Keyboard::Enter);
         tvl::gameSettingsWindow();
     }
     EXPECT_EQ(tvl::program.gameSettings.tokensCount, 500);
@@ -324,6 +340,142 @@ TEST_F(FrontendWindows, TheImGuiWindowsAreUsedFromTheKeyboard)
     }
     EXPECT_EQ(tvl::program.gameSettings.serverMap, tvl::mapList.mapListEntries[1].mapFilename);
     EXPECT_EQ(tvl::program.gameSettings.maxNetPlayers, 3);
+    tvl::clearMapList();
+}
+
+// Keys tapped faster than the frames, all between two of them: ImGui takes them one a frame in
+// their order, and the windows' own Enter and Escape come after what ImGui did with the keys
+// before them.
+TEST_F(FrontendWindows, KeysTappedBetweenTwoFramesAllCountInTheImGuiWindows)
+{
+    using Key = sf::Keyboard::Key;
+    const auto tapAtOnce = [](DialogScript& script, uint32_t tick, std::vector<Key> keys, const char* text = "") {
+        script.at(tick, [keys, text](DialogScript& s) {
+            for (Key key : keys) {
+                s.pressNow(key);
+                if (key >= Key::Num0 && key <= Key::Num9) {
+                    sf::Event typed;
+                    typed.type = sf::Event::TextEntered;
+                    typed.text.unicode = static_cast<sf::Uint32>('0' + (key - Key::Num0));
+                    s.queue(typed);
+                }
+                s.releaseNow(key);
+            }
+            (void)text;
+        });
+    };
+    struct Case {
+        const char* keys;
+        std::vector<Key> taps;
+        int tokens;
+    };
+    // Tokens start at 10; a window still open after the taps fails the test.
+    const Case cases[] = {
+        {"Down Tab 1 5 Return Return", {Key::Down, Key::Tab, Key::Num1, Key::Num5, Key::Enter, Key::Enter}, 15},
+        {"Tab 3 Escape Escape", {Key::Tab, Key::Num3, Key::Escape, Key::Escape}, 10},
+        {"Down Space Escape Escape", {Key::Down, Key::Space, Key::Escape, Key::Escape}, 10},
+        {"Escape Escape", {Key::Escape, Key::Escape}, 10},
+        {"Tab 3 Return Escape", {Key::Tab, Key::Num3, Key::Enter, Key::Escape}, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if (kv::imguiEnabled)
+            ImGui::SFML::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(startImGui());
+        tvl::program.gameSettings.tokensCount = 10;
+        DialogScript script;
+        tapAtOnce(script, 4, c.taps);
+        script.at(40, [](DialogScript&) { ADD_FAILURE() << "Game Settings is still open"; });
+        tvl::gameSettingsWindow();
+        EXPECT_LT(script.tick(), 40u);
+        EXPECT_EQ(tvl::program.gameSettings.tokensCount, c.tokens);
+    }
+
+    // The host window opens on Max Players: Down then Space opens Game Settings, where Tab, 7 and
+    // Return Return set the tokens and save; Escape then closes the host window.
+    ASSERT_GE(tvl::loadMapList(), 1u);
+    if (kv::imguiEnabled)
+        ImGui::SFML::Shutdown();
+    ASSERT_NO_FATAL_FAILURE(startImGui());
+    tvl::program.gameSettings.localServerPort = 70000;
+    tvl::program.gameSettings.tokensCount = 10;
+    {
+        DialogScript script;
+        tapAtOnce(script, 4, {Key::Down, Key::Space, Key::Tab, Key::Num7, Key::Enter, Key::Enter, Key::Escape});
+        script.at(60, [](DialogScript&) { ADD_FAILURE() << "Host Network Server is still open"; });
+        tvl::hostServerWindow();
+        EXPECT_LT(script.tick(), 60u);
+    }
+    EXPECT_EQ(tvl::program.gameSettings.tokensCount, 7);
+
+    // Tab, 3 and Return type Max Players; Escape, in the frame after, cancels the window.
+    tvl::program.gameSettings.maxNetPlayers = 8;
+    {
+        DialogScript script;
+        tapAtOnce(script, 4, {Key::Tab, Key::Num3, Key::Enter, Key::Escape});
+        script.at(60, [](DialogScript&) { ADD_FAILURE() << "Host Network Server is still open"; });
+        tvl::hostServerWindow();
+        EXPECT_LT(script.tick(), 60u);
+    }
+    EXPECT_EQ(tvl::program.gameSettings.maxNetPlayers, 3);
+    tvl::clearMapList();
+}
+
+// The host window's map list lets the keyboard out: Down on the last map goes to Max Players, Up
+// on the first to the list as a whole, Tab to Max Players as a box for typing; Tab anywhere else
+// also types into Max Players. The window opens on Max Players; keys are tapped 3 ticks apart.
+TEST_F(FrontendWindows, TheMapListLetsTheKeyboardOutAndMaxPlayersTakesATypedNumber)
+{
+    using Key = sf::Keyboard::Key;
+    ASSERT_GE(tvl::loadMapList(), 2u);
+    const int maps = static_cast<int>(tvl::mapList.mapListEntries.size());
+    const std::vector<Key> toLastMap(static_cast<size_t>(maps - 1), Key::Down);
+    const auto join = [](std::initializer_list<std::vector<Key>> parts) {
+        std::vector<Key> all;
+        for (const std::vector<Key>& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        const char* keys;
+        std::vector<Key> taps;
+        const char* typed; // after the keys
+        std::vector<Key> then;
+        int map, maxPlayers;
+    };
+    const Case cases[] = {
+        {"Up Space Down... Space Down Space Left Space Enter",
+         join({{Key::Up, Key::Space}, toLastMap, {Key::Space, Key::Down, Key::Space, Key::Left, Key::Space, Key::Enter}}),
+         "", {}, maps - 1, 3},
+        {"Up Space Up Down Space Left Space Enter",
+         {Key::Up, Key::Space, Key::Up, Key::Down, Key::Space, Key::Left, Key::Space, Key::Enter}, "", {}, 0, 3},
+        {"Up Space Down Space Tab 6 Return Return", {Key::Up, Key::Space, Key::Down, Key::Space, Key::Tab}, "6",
+         {Key::Enter, Key::Enter}, 1, 6},
+        {"Tab 3 Return Return", {Key::Tab}, "3", {Key::Enter, Key::Enter}, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        if (kv::imguiEnabled)
+            ImGui::SFML::Shutdown();
+        ASSERT_NO_FATAL_FAILURE(startImGui());
+        tvl::program.gameSettings.localServerPort = 70000;
+        tvl::program.gameSettings.serverMap = tvl::mapList.mapListEntries[0].mapFilename;
+        tvl::program.gameSettings.maxNetPlayers = 4;
+        DialogScript script;
+        uint32_t tick = 4;
+        for (Key key : c.taps) {
+            script.tap(tick, key);
+            tick += 3;
+        }
+        script.type(tick, c.typed);
+        for (Key key : c.then)
+            script.tap(tick += 3, key);
+        script.at(tick + 60, [](DialogScript&) { ADD_FAILURE() << "Host Network Server is still open"; });
+        tvl::hostServerWindow();
+        EXPECT_EQ(tvl::program.gameSettings.serverMap,
+                  tvl::mapList.mapListEntries[static_cast<size_t>(c.map)].mapFilename);
+        EXPECT_EQ(tvl::program.gameSettings.maxNetPlayers, c.maxPlayers);
+    }
     tvl::clearMapList();
 }
 
