@@ -288,7 +288,7 @@ void displayFrame(int cursorKind)
         }
     }
 
-    fpsCounter.countFrame(programClock.getElapsedTime().asSeconds());
+    fpsCounter.countFrame(programClockSeconds());
 
     if (dt > 0 && imguiEnabled && windowOpen()) {
         ImGui::SFML::Render(*renderWindow);

@@ -27,8 +27,12 @@ extern std::string appWebsite;
 extern std::string appCredits;
 extern std::string uiConfigPath;
 
-// Seconds since program start for animations and shader time; never restarted.
+// Seconds since program start; never restarted.
 extern sf::Clock programClock;
+// The clock the interface and the animations read (a double-click, the caret, the frame-rate
+// count, shader time): programClock's seconds, unless a test puts a clock of its own here, so
+// that what it checks cannot hang on how fast a loaded machine draws.
+extern double (*programClockSeconds)();
 
 extern bool frameworkInitialised;
 extern bool displayWindowed;

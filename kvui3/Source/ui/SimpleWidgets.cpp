@@ -316,7 +316,7 @@ bool TextCursor::blink(float seconds)
 
 void TextCursor::draw()
 {
-    if (blink(programClock.getElapsedTime().asSeconds()))
+    if (blink(static_cast<float>(programClockSeconds())))
         componentLayer()->draw(bar);
     drawDebugBounds();
 }
