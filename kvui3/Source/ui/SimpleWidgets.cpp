@@ -277,6 +277,8 @@ void GroupBox::draw()
 {
     componentLayer()->drawVertices(lines, 10, sf::Lines);
     caption.draw();
+    // A frame around other widgets, which report themselves: only its caption covers.
+    const BackgroundDraw background;
     drawDebugBounds();
 }
 

@@ -151,7 +151,7 @@ public:
 
     void destroy() override {}
     void update() override {}
-    void draw() override; // the lines, then the caption
+    void draw() override; // the lines, then the caption; reports the caption alone as covered
     void setPosition(const sf::Vector2f& p) override { setBounds(p, size); }
     void setSize(const sf::Vector2f& s) override { setBounds(position, s); }
     uint8_t getAlpha() override { return caption.getAlpha(); }
