@@ -363,7 +363,7 @@ TEST(HudDisplay, TheLayoutTableMeasuresAsTheRuntimeTree)
     // The frame-rate text at its widest stays inside the box the HUD keeps clear of.
     kv::showFPS = true;
     kv::fpsCounter.shownRate = 9999;
-    kv::fpsCounter.secondStart = kv::programClock.getElapsedTime().asSeconds(); // the rate stands this frame
+    kv::fpsCounter.secondStart = 1e12; // the rate stands however long the frame takes
     kv::displayFrame(0);
     kv::showFPS = false;
     kv::fpsCounter = kv::FpsCounter();
