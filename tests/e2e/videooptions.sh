@@ -31,14 +31,14 @@ window_corner() {
 }
 
 # Whether the pixel at x y of picture $1 is the menu's title bar (dark blue) or its footer (a
-# light grey over whatever the map shows through).
+# dark grey over whatever the map shows through).
 is_title() { local r g b; read -r r g b <<< "$(pixel "$1" "$2" "$3")"; [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -gt 90 ]; }
 is_footer() {
     local r g b lo hi
     read -r r g b <<< "$(pixel "$1" "$2" "$3")"
     lo=$(printf '%s\n' "$r" "$g" "$b" | sort -n | head -n1)
     hi=$(printf '%s\n' "$r" "$g" "$b" | sort -n | tail -n1)
-    [ "$lo" -ge 90 ] && [ "$hi" -le 200 ] && [ $((hi - lo)) -le 15 ]
+    [ "$lo" -ge 30 ] && [ "$hi" -le 110 ] && [ $((hi - lo)) -le 15 ]
 }
 
 # A picture of the window named $1 once the menu is drawn whole in it: the title bar across the

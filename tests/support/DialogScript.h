@@ -1,6 +1,8 @@
 #pragma once
 // Drives a modal dialog from a test: window events fed to the frame pump by tick number, held
 // keys and the pointer set through FakeInput, and (ShownFrame.h) the frame on screen read back.
+// Its clock is the tick count (programClockSeconds), so a double-click four ticks apart is one
+// however slowly a loaded machine draws the frames between.
 #include "app/FramePump.h"
 #include "core/Framework.h"
 #include "core/FrameUpdate.h"
@@ -29,17 +31,19 @@ public:
 
     // A script made inside another's step (a dialog opened from a dialog) takes over until it
     // goes, then hands back.
-    DialogScript() : outer_(current_), outerHook_(InputHooks::pollWindowEvent)
+    DialogScript() : outer_(current_), outerHook_(InputHooks::pollWindowEvent), outerClock_(programClockSeconds)
     {
         current_ = this;
         start_ = pollerTickCount;
         InputHooks::pollWindowEvent = [](sf::Event& event) { return current_->next(event); };
+        programClockSeconds = [] { return static_cast<double>(pollerTickCount) / ticksPerSecond; };
         if (!tickGateStarted)
             startTickGate();
     }
     ~DialogScript()
     {
         InputHooks::pollWindowEvent = outerHook_;
+        programClockSeconds = outerClock_;
         current_ = outer_;
     }
     DialogScript(const DialogScript&) = delete;
@@ -170,6 +174,7 @@ private:
     static inline DialogScript* current_ = nullptr;
     DialogScript* outer_;
     bool (*outerHook_)(sf::Event&);
+    double (*outerClock_)();
     std::vector<Timed> steps_;
     std::deque<sf::Event> queue_;
     uint32_t start_ = 0, tickSeen_ = 0, lastTick_ = 0;

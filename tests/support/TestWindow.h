@@ -61,6 +61,7 @@ inline void openFrameworkWindow(int width, int height)
     messageList.clear();
     hints.clear();
     frameFooterHeight = 0; // a menu drawn outside a nested loop leaves its status bar's height
+    clearCovered();        // widgets drawn by an earlier test without a frame to end
     clearPathCache();
     ASSERT_NO_FATAL_FAILURE(openTestWindow(width, height));
     imguiEnabled = false;

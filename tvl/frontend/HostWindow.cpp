@@ -102,9 +102,11 @@ std::optional<std::string> chooseHostMap()
     for (;;) {
         kv::drawModalBackground(backdrop);
         const ImGuiIO& io = ImGui::GetIO();
-        // Never larger than the window, so the bottom row stays on screen in the smallest mode.
-        const ImVec2 size(std::min(600.0f, io.DisplaySize.x - 20), std::min(500.0f, io.DisplaySize.y - 20));
-        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, io.DisplaySize.y / 2), ImGuiCond_Always,
+        // Never larger than the window, so the bottom row stays on screen in the smallest mode,
+        // and above the frame rate's room, which it would otherwise fill there.
+        const float room = frameRateRoomPixels();
+        const ImVec2 size(std::min(600.0f, io.DisplaySize.x - 20), std::min(500.0f, io.DisplaySize.y - 20 - room));
+        ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x / 2, (io.DisplaySize.y - room) / 2), ImGuiCond_Always,
                                 ImVec2(0.5f, 0.5f));
         ImGui::SetNextWindowSize(size, ImGuiCond_Always);
         // Enter and Escape that end typing into Max Players are its own.

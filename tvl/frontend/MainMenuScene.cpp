@@ -384,6 +384,16 @@ void MainMenuScene::drawArrow(kv::sfSprite& sprite, const sf::Vector2f& position
     kv::getRenderLayer(kv::layerUI, false)->draw(sprite);
 }
 
+SetupPanelColours setupPanelColours(bool hovered)
+{
+    SetupPanelColours colours;
+    if (hovered) {
+        colours.back = kv::theme.clCoolMenuItemBackSelected;
+        colours.text = kv::theme.clCoolMenuItemTextSelected;
+    }
+    return colours;
+}
+
 void MainMenuScene::drawMapSelection()
 {
     const sf::Vector2f view = viewSize();
@@ -421,14 +431,14 @@ void MainMenuScene::drawMapSelection()
     // The Game Setup panel.
     setupRect = {view.x / 2.0f - 175.0f, view.y - 140.0f, 350.0f, 120.0f};
     const sf::Vector2f panel(setupRect.x, setupRect.y);
-    kv::drawRect(panel, {setupRect.width, setupRect.height},
-                 pointerIn(setupRect) ? sf::Color::White : sf::Color(255, 255, 255, 128), true, 0);
-    kv::drawText(kv::layerUI, panel + sf::Vector2f(10, 10), sf::Color(255, 255, 255, 160), "Game Setup", *kv::osdFont, 16);
+    const SetupPanelColours colours = setupPanelColours(pointerIn(setupRect));
+    kv::drawRect(panel, {setupRect.width, setupRect.height}, colours.back, true, 0);
+    kv::drawText(kv::layerUI, panel + sf::Vector2f(10, 10), colours.heading, "Game Setup", *kv::osdFont, 16);
     const float lineY = panel.y + 34.0f;
-    kv::drawLine({panel.x, lineY}, {panel.x + setupRect.width, lineY}, sf::Color(255, 255, 255, 128), 2.0f);
-    kv::drawText(kv::layerUI, {panel.x + 10, lineY + 12}, sf::Color::White, skillText, *kv::osdFont, 16);
-    kv::drawText(kv::layerUI, {panel.x + 10, lineY + 36}, sf::Color::White, tokensText, *kv::osdFont, 16);
-    kv::drawText(kv::layerUI, {panel.x + 10, lineY + 60}, sf::Color::White, densityText, *kv::osdFont, 16);
+    kv::drawLine({panel.x, lineY}, {panel.x + setupRect.width, lineY}, colours.rule, 2.0f);
+    kv::drawText(kv::layerUI, {panel.x + 10, lineY + 12}, colours.text, skillText, *kv::osdFont, 16);
+    kv::drawText(kv::layerUI, {panel.x + 10, lineY + 36}, colours.text, tokensText, *kv::osdFont, 16);
+    kv::drawText(kv::layerUI, {panel.x + 10, lineY + 60}, colours.text, densityText, *kv::osdFont, 16);
 
     drawArrow(menuCarouselArrowSprite(), {100, view.y / 2.0f}, 0.5f, 180, previousRect);
     drawArrow(menuCarouselArrowSprite(), {view.x - 100, view.y / 2.0f}, 0.5f, 0, nextRect);

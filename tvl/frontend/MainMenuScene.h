@@ -19,6 +19,18 @@ constexpr const char* menuMusicFilename = "MainMenu.mus";
 constexpr const char* menuMusicFolder = "base\\music\\";
 constexpr const char* menuBackgroundPath = "base\\Textures\\menuback.png";
 
+// The map selection's Game Setup panel: a dark translucent panel (the theme's selection colour
+// while the pointer is over it) under white text, the heading a little dimmer; readable over
+// any picture beneath it.
+struct SetupPanelColours {
+    sf::Color back{0, 0, 0, 192};
+    sf::Color text{255, 255, 255, 255};
+    sf::Color heading{255, 255, 255, 176};
+    sf::Color rule{255, 255, 255, 128};
+};
+// The panel's colours, the back the theme's selection colour while hovered.
+SetupPanelColours setupPanelColours(bool hovered);
+
 class MainMenuScene : public kv::Scene {
 public:
     // Screen rectangles in view units; zero size hits nothing.

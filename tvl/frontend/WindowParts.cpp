@@ -53,6 +53,17 @@ sf::FloatRect imguiWindowArea()
     return {at.x, at.y, size.x, size.y};
 }
 
+float frameRateRoomPixels()
+{
+    const float room = kv::frameRateClearance();
+    if (room <= 0 || !frontendWindowOpen())
+        return 0;
+    const float viewBottom = kv::renderWindow->getView().getSize().y;
+    const sf::Vector2i from = kv::renderWindow->mapCoordsToPixel({0, viewBottom - room});
+    const sf::Vector2i to = kv::renderWindow->mapCoordsToPixel({0, viewBottom});
+    return static_cast<float>(to.y - from.y);
+}
+
 int frontendImGuiFlags()
 {
     return ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |

@@ -33,6 +33,10 @@ bool imguiTyping();
 // The place of the Dear ImGui window being built (between its Begin and End), in pixels.
 sf::FloatRect imguiWindowArea();
 
+// The room at the bottom of the view that a window as tall as the view leaves for the frame rate
+// (kv::frameRateClearance), in window pixels as Dear ImGui places windows; 0 while it is hidden.
+float frameRateRoomPixels();
+
 // The flags of the front-end's Dear ImGui windows: fixed in place and size, not saved. ImGui's
 // keyboard navigation runs in them (arrows move, Space presses, opens, picks or takes a slider,
 // Tab makes the next slider a box for typing its number); Enter and Escape stay the windows' own

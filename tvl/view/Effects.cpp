@@ -208,7 +208,7 @@ void drawPuffs(List& puffs, kv::VertexArray& triangles, const sf::Texture& textu
 
 float programSeconds()
 {
-    return kv::programClock.getElapsedTime().asSeconds();
+    return static_cast<float>(kv::programClockSeconds());
 }
 
 sf::Vector2f wind()

@@ -495,7 +495,7 @@ void setTerrainUniforms(kv::CachedShader& program, TerrainCache& cache, const sf
     shaderParams::set(program, U::worldSize, tvl::program.loadedMap.mapWorldSize);
     shaderParams::set(program, U::shineEnabled, 1);
     shaderParams::set(program, U::grimeEnabled, cache.worn ? 0 : 1);
-    shaderParams::set(program, U::time, kv::programClock.getElapsedTime().asSeconds());
+    shaderParams::set(program, U::time, static_cast<float>(kv::programClockSeconds()));
     shaderParams::set(program, U::screenOffset, scroll - sf::Vector2f(cache.area.left, cache.area.top));
 }
 
@@ -747,7 +747,7 @@ void drawTerrain()
         shaderParams::set(program, U::screenScale, sf::Vector2f(1, 1));
         shaderParams::set(program, U::screenOffset, screenOffset);
         shaderParams::set(program, U::shineEnabled, 1);
-        shaderParams::set(program, U::time, kv::programClock.getElapsedTime().asSeconds());
+        shaderParams::set(program, U::time, static_cast<float>(kv::programClockSeconds()));
         shaderParams::set(program, U::type, type);
     };
     if (waterQuads.getVertexCount() > 0) {

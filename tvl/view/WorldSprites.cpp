@@ -52,7 +52,7 @@ void setSpriteUniforms(kv::CachedShader& shader, const WorldView& view, const kv
     set(shader, u::screenSize, kv::renderWindow->getView().getSize());
     set(shader, u::renderScale, 1.0f);
     set(shader, u::mapScroll, view.scroll);
-    set(shader, u::time, kv::programClock.getElapsedTime().asSeconds());
+    set(shader, u::time, static_cast<float>(kv::programClockSeconds()));
     set(shader, u::grimeEnabled, 1);
     set(shader, u::shineEnabled, 1);
     set(shader, u::angle, angle * kv::radiansToDegrees);

@@ -201,7 +201,7 @@ void drawFog()
     shaderParams::set(fog, U::lightColour, view.gameLightColour);
     shaderParams::set(fog, U::fogColour, view.gameFogColour);
     shaderParams::set(fog, U::fogDensity, view.gameFogDensity);
-    const float now = kv::programClock.getElapsedTime().asSeconds();
+    const float now = static_cast<float>(kv::programClockSeconds());
     shaderParams::set(fog, U::windVector, getWindVector(now));
     shaderParams::set(fog, U::time, now);
 

@@ -22,7 +22,10 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <SFML/OpenGL.hpp>
+#include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -41,6 +44,8 @@ uint32_t frameNumber = 0;
 bool modalDialogRunning = false;
 bool worldComposed = false;
 bool composedFrameLost = false;
+sf::FloatRect fpsBoxShown;
+bool fpsBoxClear = false;
 
 namespace {
 
@@ -153,6 +158,11 @@ void thermalPass(sf::RenderTarget& onto)
     thermal.clear(transparent);
 }
 
+bool windowOpen()
+{
+    return renderWindow.isBuilt() && renderWindow->isOpen();
+}
+
 void drawFps(sf::RenderTarget& onto)
 {
     if (!showFPS || !fpsTextReady)
@@ -164,18 +174,40 @@ void drawFps(sf::RenderTarget& onto)
         std::snprintf(buffer, sizeof buffer, "%u FPS", fpsTextRate);
         text.setString(buffer);
     }
-    const sf::FloatRect box = fpsTextBox(onto.getView().getSize(), fpsTextWidth, fpsLineSpacing, frameFooterHeight);
+    const sf::FloatRect box =
+        fpsTextBox(onto.getView().getSize(), fpsTextWidth, fpsLineSpacing, frameFooterHeight, coveredThisFrame());
     text.setPosition(box.left + 5, box.top + 5);
     sf::FloatRect bounds = text.getGlobalBounds();
     fpsBackground->setPosition(bounds.left - 5, bounds.top - 5);
     fpsBackground->setSize(sf::Vector2f(bounds.width + 10, bounds.height + 10));
     onto.draw(*fpsBackground);
     onto.draw(text);
+    fpsBoxShown = {fpsBackground->getPosition(), fpsBackground->getSize()};
+    fpsBoxClear = true;
+    for (const sf::FloatRect& area : coveredThisFrame())
+        fpsBoxClear = fpsBoxClear && !area.intersects(fpsBoxShown);
 }
 
-bool windowOpen()
+// Each Dear ImGui window of the frame just rendered covers what its vertices span.
+void reportImGuiWindows()
 {
-    return renderWindow.isBuilt() && renderWindow->isOpen();
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid || !windowOpen())
+        return;
+    for (int list = 0; list < data->CmdListsCount; ++list) {
+        const ImVector<ImDrawVert>& vertices = data->CmdLists[list]->VtxBuffer;
+        if (vertices.Size == 0)
+            continue;
+        ImVec2 low = vertices[0].pos, high = vertices[0].pos;
+        for (const ImDrawVert& vertex : vertices) {
+            low = {std::min(low.x, vertex.pos.x), std::min(low.y, vertex.pos.y)};
+            high = {std::max(high.x, vertex.pos.x), std::max(high.y, vertex.pos.y)};
+        }
+        // Dear ImGui draws in window pixels; the box is placed in view units.
+        const sf::Vector2f from = renderWindow->mapPixelToCoords({int(std::floor(low.x)), int(std::floor(low.y))});
+        const sf::Vector2f to = renderWindow->mapPixelToCoords({int(std::ceil(high.x)), int(std::ceil(high.y))});
+        reportCovered({from, to - from});
+    }
 }
 
 // SFML 2.5 does not check its own writes: on a full disk it reports success over an empty or
@@ -267,14 +299,24 @@ void initFpsText()
     fpsText->setFillColor(sf::Color::White);
     fpsTextWidth = digitsWidth(*mediumFont, 24, 8);
     fpsLineSpacing = mediumFont->getLineSpacing(24);
+    frameRateBoxHeight = fpsLineSpacing + 10;
     fpsBackground->setFillColor(sf::Color(0, 0, 0, 192));
     fpsTextReady = true;
 }
 
-sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight)
+sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight,
+                         std::span<const sf::FloatRect> covered)
 {
     const sf::Vector2f size(textWidth + 10, lineSpacing + 10);
-    return {viewSize.x - 10 - size.x, viewSize.y - footerHeight - 10 - size.y, size.x, size.y};
+    const float left = 10, right = viewSize.x - 10 - size.x;
+    const float top = 10, bottom = viewSize.y - footerHeight - 10 - size.y;
+    const sf::FloatRect corners[4] = {
+        {right, bottom, size.x, size.y}, {left, bottom, size.x, size.y}, {right, top, size.x, size.y},
+        {left, top, size.x, size.y}};
+    for (const sf::FloatRect& corner : corners)
+        if (std::none_of(covered.begin(), covered.end(), [&](const sf::FloatRect& area) { return area.intersects(corner); }))
+            return corner;
+    return corners[0];
 }
 
 void composeWorld(int cursorKind)
@@ -296,10 +338,11 @@ void displayFrame(int cursorKind)
     composeDrawnLayers(cursorKind, screenshotRequested);
     const RenderLayer& display = layer(layerDisplay);
 
-    fpsCounter.countFrame(programClock.getElapsedTime().asSeconds());
+    fpsCounter.countFrame(programClockSeconds());
 
     if (dt > 0 && imguiEnabled && windowOpen()) {
         ImGui::SFML::Render(*renderWindow);
+        reportImGuiWindows();
         ImGui::SFML::Update(*renderWindow, sf::seconds(dt));
     }
 
@@ -321,6 +364,7 @@ void displayFrame(int cursorKind)
         drawHint(hint.position, hint.textColour, hint.backColour, hint.text);
     if (display.target)
         drawFps(*display.target);
+    clearCovered();
 
     if (screenshotRequested && !lost) {
         screenshotRequested = false;

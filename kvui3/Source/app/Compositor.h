@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace kv {
@@ -67,10 +68,17 @@ extern bool fpsTextReady;
 void initFpsText();
 // Where the frame-rate text and its background go on a view of viewSize: a box for a text at
 // most textWidth wide and one line high with 5 px of background around it, 10 px in from the
-// right edge and 10 px above the bottom or above a footer bar footerHeight high (the menu's,
-// whose right holds its texts). The top of the screen belongs to the game's scoreboard and
-// gauges; the game's map view keeps clear of the box.
-sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight = 0);
+// edges, in the first corner that no rectangle of covered touches: bottom right, bottom left,
+// top right, top left; the bottom ones stand above a footer bar footerHeight high (the menu's).
+// With every corner covered it is the bottom right: a window that fills the view ends above
+// it (frameRateClearance). The game's scoreboard and gauges hold the top of the screen and
+// report nothing: the box stays at the bottom right there, and the map view keeps clear of it.
+sf::FloatRect fpsTextBox(sf::Vector2f viewSize, float textWidth, float lineSpacing, float footerHeight = 0,
+                         std::span<const sf::FloatRect> covered = {});
+// The box the frame rate took in the last frame that showed it, and whether it was clear of all
+// that frame reported covered (coveredThisFrame).
+extern sf::FloatRect fpsBoxShown;
+extern bool fpsBoxClear;
 
 // Cursor sprites 2, 3 and 4 (0 and 1 unused), made by start-up.
 extern sf::Sprite cursorSprites[5];

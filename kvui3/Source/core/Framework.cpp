@@ -13,6 +13,7 @@ std::string appWebsite = "https://example.org/";
 std::string appCredits;
 std::string uiConfigPath = "uiConfig.ini";
 sf::Clock programClock;
+double (*programClockSeconds)() = [] { return static_cast<double>(programClock.getElapsedTime().asSeconds()); };
 bool frameworkInitialised = false;
 bool imguiEnabled = false;
 

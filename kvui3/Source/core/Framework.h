@@ -9,6 +9,7 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <functional>
+#include <span>
 #include <string>
 
 namespace kv {
@@ -27,8 +28,12 @@ extern std::string appWebsite;
 extern std::string appCredits;
 extern std::string uiConfigPath;
 
-// Seconds since program start for animations and shader time; never restarted.
+// Seconds since program start; never restarted.
 extern sf::Clock programClock;
+// The clock the interface and the animations read (a double-click, the caret, the frame-rate
+// count, shader time): programClock's seconds, unless a test puts a clock of its own here, so
+// that what it checks cannot hang on how fast a loaded machine draws.
+extern double (*programClockSeconds)();
 
 extern bool frameworkInitialised;
 extern bool displayWindowed;
@@ -37,6 +42,17 @@ extern bool showFPS;
 // it), which the frame-rate text stands above. A nested loop starts without one, a dialog with
 // its caller's (whose picture lies beneath it), and each puts the caller's back.
 extern float frameFooterHeight;
+// What the interface covers in the frame being drawn, in view units: every widget reports its
+// rectangle as it draws (a window's plain background aside), the compositor each Dear ImGui
+// window's. The frame rate takes a corner none of them covers; displayFrame empties the list.
+// Never allocates: past its capacity the last entry grows to hold what comes.
+void reportCovered(const sf::FloatRect& area);
+std::span<const sf::FloatRect> coveredThisFrame();
+void clearCovered();
+// The height a window that fills the view leaves free at its bottom for the frame rate while it
+// is shown (0 otherwise): the footer bar, the box and its margins (initFpsText measures the box).
+float frameRateClearance();
+extern float frameRateBoxHeight;
 extern bool imguiEnabled;
 
 // Resolution emulation.

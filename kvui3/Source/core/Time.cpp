@@ -1,5 +1,6 @@
 #include "core/Time.h"
 
+#include "core/Framework.h"
 #include "platform/Clock.h"
 
 
@@ -54,7 +55,7 @@ int getAnimationFrame(uint32_t frameCount, uint64_t milliseconds)
 
 int getAnimationFrame(uint32_t frameCount)
 {
-    return getAnimationFrame(frameCount, static_cast<uint64_t>(steadySeconds() * 1000.0));
+    return getAnimationFrame(frameCount, static_cast<uint64_t>(programClockSeconds() * 1000.0));
 }
 
 } // namespace kv

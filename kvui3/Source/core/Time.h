@@ -22,7 +22,7 @@ TimeStamp getTimeStamp();
 bool intervalElapsed(sf::Clock& clock, uint32_t timesPerSecond);
 
 // The frame of a one-second looping animation of frameCount frames at the given time in
-// milliseconds (the steady clock when omitted). 0 frames, or more than 100, give 0.
+// milliseconds (programClockSeconds when omitted). 0 frames, or more than 100, give 0.
 int getAnimationFrame(uint32_t frameCount, uint64_t milliseconds);
 int getAnimationFrame(uint32_t frameCount);
 

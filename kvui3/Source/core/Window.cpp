@@ -11,6 +11,7 @@
 #include <SFML/Window/Context.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <sstream>
@@ -21,6 +22,44 @@ LazyObject<sf::RenderWindow> renderWindow;
 bool displayWindowed = false;
 bool showFPS = false;
 float frameFooterHeight = 0;
+float frameRateBoxHeight = 0;
+
+namespace {
+std::array<sf::FloatRect, 256> covered;
+size_t coveredCount = 0;
+} // namespace
+
+void reportCovered(const sf::FloatRect& area)
+{
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    if (coveredCount < covered.size()) {
+        covered[coveredCount++] = area;
+        return;
+    }
+    sf::FloatRect& last = covered.back();
+    const float left = std::min(last.left, area.left), top = std::min(last.top, area.top);
+    const float right = std::max(last.left + last.width, area.left + area.width);
+    const float bottom = std::max(last.top + last.height, area.top + area.height);
+    last = {left, top, right - left, bottom - top};
+}
+
+std::span<const sf::FloatRect> coveredThisFrame()
+{
+    return {covered.data(), coveredCount};
+}
+
+void clearCovered()
+{
+    coveredCount = 0;
+}
+
+float frameRateClearance()
+{
+    // The box stands 10 units above the bottom or the footer bar; 5 more keep it off the
+    // window's edge.
+    return showFPS && frameRateBoxHeight > 0 ? frameFooterHeight + frameRateBoxHeight + 15 : 0;
+}
 bool emulatingResolution = false;
 int emulatedViewWidth = 0;
 int emulatedViewHeight = 0;

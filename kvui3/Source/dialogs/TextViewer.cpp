@@ -25,7 +25,9 @@ void showTextFile(const std::string& fileName, const std::string&, const std::st
     const sf::Vector2f view = renderWindow->getView().getSize();
     const float top = Toolbar::barHeight();
     ListBox list;
-    list.create("", {5, top + 5}, {view.x - 10, view.y - top - 10}, *monoFont, componentTextSize);
+    // Above the frame rate's room while it shows.
+    list.create("", {5, top + 5}, {view.x - 10, view.y - top - 10 - frameRateClearance()}, *monoFont,
+                componentTextSize);
     list.selectable = false;
     list.keyboard = true;
     if (list.id < maxComponentIds)

@@ -1,5 +1,6 @@
 #include "ui/Component.h"
 
+#include "core/Framework.h"
 #include "graphics/RenderLayers.h"
 #include "graphics/Text.h"
 
@@ -151,6 +152,8 @@ void Component::releaseId()
 
 void Component::drawDebugBounds()
 {
+    if (!BackgroundDraw::active())
+        reportCovered({getPosition(), getSize()});
     if (!showComponentBounds)
         return;
     debugBounds_.setPosition(getPosition());

@@ -109,13 +109,28 @@ public:
     // Whether id is an entry this widget claimed (and will free).
     bool ownsId() const { return ownsId_; }
 
-    // The blue bounds frame at getPosition / getSize while showComponentBounds is set; every
-    // widget's draw ends with it.
+    // Every widget's draw ends with it: reports the widget's rectangle as covered in this frame
+    // (reportCovered) unless it is drawn as a window's background (BackgroundDraw), and draws
+    // the blue bounds frame at getPosition / getSize while showComponentBounds is set.
     void drawDebugBounds();
 
 private:
     sf::RectangleShape debugBounds_;
     bool ownsId_ = false;
+};
+
+// While one lives, the widgets drawn are a window's plain background (a form's title bar and
+// body, with all their parts): they report nothing covered, and the frame rate may stand on them.
+class BackgroundDraw {
+public:
+    BackgroundDraw() { ++depth_; }
+    ~BackgroundDraw() { --depth_; }
+    BackgroundDraw(const BackgroundDraw&) = delete;
+    BackgroundDraw& operator=(const BackgroundDraw&) = delete;
+    static bool active() { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
 };
 
 // A widget whose position and size are its own stored values: the getters read them, and the

@@ -1,6 +1,7 @@
 #include "ui/Console.h"
 
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
 #include "core/Messages.h"
@@ -25,6 +26,8 @@ LazyObject<ConsoleWidgets> consoleWidgets;
 
 namespace {
 
+// The frame rate's room the console was last laid out with.
+float laidOutClearance = 0;
 const sf::Color consoleFace(32, 32, 32, 255);
 const sf::Color consoleLightEdge(48, 48, 48, 255);
 const sf::Color consoleDarkEdge(16, 16, 16, 255);
@@ -67,11 +70,11 @@ void showInEdit(TextEdit& edit, const std::string& text)
 
 } // namespace
 
-ConsoleLayout consoleLayout(const sf::Vector2f& view, float titleBarHeight, float editHeight)
+ConsoleLayout consoleLayout(const sf::Vector2f& view, float titleBarHeight, float editHeight, float bottomClearance)
 {
     ConsoleLayout l;
     l.formPosition = {5, 5};
-    l.formSize = {view.x - 10, view.y - 10};
+    l.formSize = {view.x - 10, view.y - 10 - bottomClearance};
     l.panelPosition = {10, l.formPosition.y + titleBarHeight + 5};
     l.panelSize = {l.formSize.x - 10, l.formSize.y - 10 - titleBarHeight - editHeight};
     l.editPosition = {l.panelPosition.x, l.panelPosition.y + l.panelSize.y};
@@ -144,8 +147,9 @@ float (*measureLine)(const std::string& text) = measureLineWithFont;
 void updateLayout()
 {
     ConsoleWidgets& w = *consoleWidgets;
-    const ConsoleLayout l =
-        consoleLayout(InputHooks::currentViewSize(), Form::titleBarHeight(), w.consoleEdit.getHeight());
+    laidOutClearance = frameRateClearance();
+    const ConsoleLayout l = consoleLayout(InputHooks::currentViewSize(), Form::titleBarHeight(),
+                                          w.consoleEdit.getHeight(), laidOutClearance);
     w.consoleForm.setPosition(l.formPosition);
     w.consoleForm.setSize(l.formSize);
     w.consoleLinePanel.setBounds(l.panelPosition, l.panelSize);
@@ -227,6 +231,9 @@ void handleInput()
 void draw()
 {
     ConsoleWidgets& w = *consoleWidgets;
+    // The frame rate was turned on or off (the console's own command does it).
+    if (frameRateClearance() != laidOutClearance)
+        updateLayout();
     w.consoleForm.draw();
     w.consoleLinePanel.draw();
     w.consoleEdit.draw();

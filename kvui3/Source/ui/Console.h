@@ -55,14 +55,16 @@ struct ConsoleWidgets {
 };
 extern LazyObject<ConsoleWidgets> consoleWidgets;
 
-// Where the console's parts go in a view: the form 5 units in from every edge, the line panel
-// inside its body, the edit line under the panel across the panel's width.
+// Where the console's parts go in a view: the form 5 units in from every edge and bottomClearance
+// more from the bottom (the frame rate's room, frameRateClearance), the line panel inside its
+// body, the edit line under the panel across the panel's width.
 struct ConsoleLayout {
     sf::Vector2f formPosition, formSize;
     sf::Vector2f panelPosition, panelSize;
     sf::Vector2f editPosition, editSize;
 };
-ConsoleLayout consoleLayout(const sf::Vector2f& view, float titleBarHeight, float editHeight);
+ConsoleLayout consoleLayout(const sf::Vector2f& view, float titleBarHeight, float editHeight,
+                            float bottomClearance = 0);
 
 // How many of count rows, newest first from the bottom, a panel whose clipped inside is
 // innerHeight tall shows when rowHeight tall (a row partly shown at the top counts).

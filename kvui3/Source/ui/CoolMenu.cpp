@@ -148,9 +148,7 @@ void CoolMenu::create(const std::string& title, const std::string& text, const s
     headingLabel.create({0, 0}, theme.clCoolMenuTitleText, heading, *mediumFont, 24);
 
     footerBar.create({0, 0}, {0, 0});
-    sf::Color footerBack = colourGrey;
-    footerBack.a = 160;
-    footerBar.shape.setFillColor(footerBack);
+    footerBar.shape.setFillColor(coolMenuFooterBack);
     footerBar.shape.setOutlineThickness(0);
 
     captionLabel.create({0, 0}, colourWhite, "", *standardFont, componentTextSize);

@@ -30,6 +30,8 @@ struct CoolMenuItem {
 
 // The footer bar's height, across the bottom of the view.
 inline constexpr float coolMenuFooterHeight = 64;
+// The footer bar under its white texts: dark enough that they read over any picture beneath.
+inline const sf::Color coolMenuFooterBack(48, 48, 48, 192);
 
 // Sound names every menu looks up in create; the owner sets them first.
 extern std::string menuSelectSoundName;

@@ -19,8 +19,12 @@ void Form::create(const sf::Vector2f& at, const sf::Vector2f& extent, const std:
 
 void Form::draw()
 {
-    titleBar.draw();
+    {
+        const BackgroundDraw background;
+        titleBar.draw();
+    }
     title.draw();
+    const BackgroundDraw background; // only what lies on the form covers it
     body.draw();
     drawDebugBounds();
 }

@@ -1,6 +1,7 @@
 #include "ui/ListBox.h"
 
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "core/Keyboard.h"
 #include "core/Messages.h"
 #include "core/Theme.h"
@@ -281,9 +282,10 @@ void ListBox::handleClicks()
         if (!Mouse::isInRect(position.x + 1, rowTop, right, rowTop + height))
             continue;
         const int32_t row = top + r;
-        if (row != lastClickRow || clickClock.getElapsedTime().asMilliseconds() >= doubleClickMilliseconds) {
+        const double now = programClockSeconds();
+        if (row != lastClickRow || (now - lastClickSeconds) * 1000 >= doubleClickMilliseconds) {
             selected = lastClickRow = row;
-            clickClock.restart();
+            lastClickSeconds = now;
         } else {
             selected = activated = row;
         }

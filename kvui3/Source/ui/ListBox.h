@@ -8,7 +8,6 @@
 #include "ui/SimpleWidgets.h"
 
 #include <SFML/Graphics/Font.hpp>
-#include <SFML/System/Clock.hpp>
 
 #include <cstdint>
 #include <string>
@@ -46,7 +45,7 @@ public:
     bool showPanel = true;
     int32_t activated = -1; // the row last double-clicked; the owner reads and resets it
     int32_t lastClickRow = -1;
-    sf::Clock clickClock;
+    double lastClickSeconds = 0; // programClockSeconds at the last click that was not a double-click
     int32_t hScroll = 0; // pixels; never negative
     int32_t top = 0;     // the first visible row; never negative
     int32_t lastTop = -1;

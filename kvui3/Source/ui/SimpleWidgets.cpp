@@ -277,6 +277,8 @@ void GroupBox::draw()
 {
     componentLayer()->drawVertices(lines, 10, sf::Lines);
     caption.draw();
+    // A frame around other widgets, which report themselves: only its caption covers.
+    const BackgroundDraw background;
     drawDebugBounds();
 }
 
@@ -316,7 +318,7 @@ bool TextCursor::blink(float seconds)
 
 void TextCursor::draw()
 {
-    if (blink(programClock.getElapsedTime().asSeconds()))
+    if (blink(static_cast<float>(programClockSeconds())))
         componentLayer()->draw(bar);
     drawDebugBounds();
 }

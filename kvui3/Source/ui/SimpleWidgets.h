@@ -151,7 +151,7 @@ public:
 
     void destroy() override {}
     void update() override {}
-    void draw() override; // the lines, then the caption
+    void draw() override; // the lines, then the caption; reports the caption alone as covered
     void setPosition(const sf::Vector2f& p) override { setBounds(p, size); }
     void setSize(const sf::Vector2f& s) override { setBounds(position, s); }
     uint8_t getAlpha() override { return caption.getAlpha(); }
@@ -159,13 +159,13 @@ public:
     void setAlpha(uint8_t alpha) override;
 };
 
-// The caret of the edit widgets: a thin bar that blinks on programClock.
+// The caret of the edit widgets: a thin bar that blinks on programClockSeconds.
 class TextCursor : public Component {
 public:
     sf::RectangleShape bar;
     bool visible = false;
     float blinkInterval = 0.25f; // seconds
-    float lastToggle = 0;        // seconds of programClock
+    float lastToggle = 0;        // seconds of programClockSeconds
 
     // 1.25 wide, one line (standard font, 18) tall, in theme.clEditText.
     void create(const sf::Vector2f& position);

@@ -162,6 +162,7 @@ void Toolbar::draw()
     status.draw();
     for (Button& button : buttons)
         button.draw();
+    const BackgroundDraw background; // its form; the buttons and the status reported themselves
     drawDebugBounds();
 }
 

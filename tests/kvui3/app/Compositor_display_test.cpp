@@ -289,7 +289,7 @@ TEST(CompositorMenuDisplay, TheFrameRateStandsClearOfTheMenusFooter)
         const auto fpsAfter = [&](bool withMenu) {
             showFPS = true;
             fpsCounter.shownRate = 9999;
-            fpsCounter.secondStart = programClock.getElapsedTime().asSeconds();
+            fpsCounter.secondStart = 1e12; // the rate stands however long the frame takes
             if (withMenu)
                 menu.draw();
             displayFrame(0);

@@ -27,6 +27,19 @@ int peakOf(const std::string& wav)
     return peak;
 }
 
+// Whether the recording reached a peak above 1000 while the mixer wrote it: looked at every
+// 10 ms for up to 30 s, however slowly a loaded machine mixes (the wave driver mixes on its own
+// thread, at the pace of the audio clock).
+bool recordingGetsLoud(const testsupport::TempDir& dir)
+{
+    for (int look = 0; look < 3000; ++look) {
+        if (peakOf(dir.read("out.wav")) > 1000)
+            return true;
+        sf::sleep(sf::milliseconds(10));
+    }
+    return false;
+}
+
 // The driver is chosen when OpenAL starts, once per process: each recording runs in a fresh
 // one, and the driver's settings stay there.
 void useWaveDriver(const testsupport::TempDir& dir)
@@ -53,10 +66,9 @@ TEST(WaveDriver, APlayedSoundIsRecorded)
         ASSERT_GT(blip, 0);
         ASSERT_TRUE(kv::Audio::loadSoundBuffers(blip, -1));
         ASSERT_TRUE(kv::Audio::playSound(blip, sf::Vector2f(0, 0)));
-        sf::sleep(sf::milliseconds(400));
+        EXPECT_TRUE(recordingGetsLoud(dir));
         kv::Audio::stopAll();
         kv::Audio::shutdown();
-        EXPECT_GT(peakOf(dir.read("out.wav")), 1000);
     });
 }
 
@@ -72,9 +84,8 @@ TEST(WaveDriver, APlayedModuleIsRecorded)
             ASSERT_TRUE(music.openFromMemory(".mod", mod.data(), mod.size()));
             music.setVolume(100);
             music.play();
-            sf::sleep(sf::milliseconds(500));
+            EXPECT_TRUE(recordingGetsLoud(dir));
             music.stop();
         }
-        EXPECT_GT(peakOf(dir.read("out.wav")), 1000);
     });
 }

@@ -100,18 +100,20 @@ TEST(ConsoleLines, ShowOnlyTheRowsThatFitNewestFirst)
             << c.innerHeight << " / " << c.rowHeight << " x " << c.count;
 }
 
+// With the frame rate shown the console ends above its room (clearance).
 TEST(ConsoleLayout, FillsTheViewWithTheEditLineUnderThePanel)
 {
     const struct {
         sf::Vector2f view;
-    } cases[] = {{{640, 480}}, {{1280, 720}}, {{1920, 1080}}};
+        float clearance;
+    } cases[] = {{{640, 480}, 0}, {{1280, 720}, 0}, {{1920, 1080}, 0}, {{640, 480}, 53}, {{1280, 720}, 117}};
     const float title = 25, edit = 23;
     for (const auto& c : cases) {
-        const kv::ConsoleLayout l = kv::consoleLayout(c.view, title, edit);
+        const kv::ConsoleLayout l = kv::consoleLayout(c.view, title, edit, c.clearance);
         EXPECT_EQ(l.formPosition, sf::Vector2f(5, 5));
-        EXPECT_EQ(l.formPosition + l.formSize, c.view - sf::Vector2f(5, 5));
+        EXPECT_EQ(l.formPosition + l.formSize, c.view - sf::Vector2f(5, 5 + c.clearance));
         EXPECT_EQ(l.panelPosition, sf::Vector2f(10, 5 + title + 5));
-        EXPECT_EQ(l.panelSize, sf::Vector2f(c.view.x - 20, c.view.y - 20 - title - edit));
+        EXPECT_EQ(l.panelSize, sf::Vector2f(c.view.x - 20, c.view.y - 20 - c.clearance - title - edit));
         EXPECT_EQ(l.editPosition, l.panelPosition + sf::Vector2f(0, l.panelSize.y));
         EXPECT_EQ(l.editSize, sf::Vector2f(l.panelSize.x, edit));
         // The edit line ends 5 units above the form's bottom edge, inside the body.

@@ -3,6 +3,7 @@
 #include "support/UiTestSupport.h"
 #include "audio/Audio.h"
 #include "core/Theme.h"
+#include "support/Contrast.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -428,6 +429,28 @@ TEST_F(CoolMenuTest, UpdateDrivesTheCaptionPulse)
     EXPECT_EQ(menu.captionLabel.text.getFillColor(), sf::Color(250, 250, 250, 255));
     EXPECT_EQ(menu.hintX, 104);
     EXPECT_EQ(menu.hintLabel.getPosition(), sf::Vector2f(104, 768 - 4));
+}
+
+// Each text of the menu against what it stands on, over the darkest and the brightest picture the
+// menu's background could be: at least the 4.5 to 1 that normal-sized text needs to read.
+TEST(CoolMenuColours, EveryTextReadsOverAnyPicture)
+{
+    const Theme theme;
+    struct Case {
+        const char* name;
+        sf::Color text, back;
+    } cases[] = {
+        {"footer texts", sf::Color::White, coolMenuFooterBack},
+        {"title bar", theme.clCoolMenuTitleText, theme.clCoolMenuTitleBack},
+        {"a row", theme.clCoolMenuItemText, theme.clCoolMenuItemBack},
+        {"the selected row", theme.clCoolMenuItemTextSelected, theme.clCoolMenuItemBackSelected},
+    };
+    for (const Case& c : cases)
+        for (const sf::Color picture : {sf::Color::Black, sf::Color::White}) {
+            const sf::Color back = testsupport::over(c.back, picture);
+            EXPECT_GE(testsupport::contrastRatio(testsupport::over(c.text, back), back), 4.5)
+                << c.name << " over " << (picture == sf::Color::Black ? "black" : "white");
+        }
 }
 
 } // namespace

@@ -4,13 +4,12 @@
 #include "core/FrameUpdate.h"
 #include "core/Keyboard.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 using namespace kv;
 
@@ -24,7 +23,8 @@ float tenPerByte(const sf::Font&, uint32_t, const std::string& text)
     return static_cast<float>(text.size()) * 10;
 }
 
-// Tick frames with faked input, the real font for row metrics and fixed-pitch measuring.
+// Tick frames with faked input, the real font for row metrics and fixed-pitch measuring; the
+// clock moves only when a test moves it.
 class ListBoxTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +77,7 @@ protected:
     sf::Font font;
     float rowHeight = 0;
     std::unique_ptr<test::FakeInput> fake;
+    test::TestClock clock;
 };
 
 TEST_F(ListBoxTest, CreateSelectsRowZeroAndKeepsOneLabelMoreThanTheVisibleRows)
@@ -195,6 +196,7 @@ TEST_F(ListBoxTest, ClicksSelectAndASecondQuickClickActivates)
     click(list, 1);
     EXPECT_EQ(list.selected, 4);
     EXPECT_EQ(list.activated, -1);
+    clock.advance(ListBox::doubleClickMilliseconds / 1000.0 - 0.01);
     click(list, 1);
     EXPECT_EQ(list.selected, 4);
     EXPECT_EQ(list.activated, 4);
@@ -213,7 +215,7 @@ TEST_F(ListBoxTest, ASecondClickAfterHalfASecondOnlySelects)
     ListBox list;
     make(list, 3);
     click(list, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ListBox::doubleClickMilliseconds + 20));
+    clock.advance(ListBox::doubleClickMilliseconds / 1000.0);
     list.selected = 0;
     click(list, 1);
     EXPECT_EQ(list.selected, 1);

@@ -1,5 +1,6 @@
 // The front-end windows in a real window, driven through the frame pump's events as a player
 // would: what they store is read back from the settings and from ServerList.dat.
+#include "app/Compositor.h"
 #include "assets/GameAssets.h"
 #include "core/FrameUpdate.h"
 #include "core/Framework.h"
@@ -23,6 +24,7 @@
 #include "support/GameFixture.h"
 #include "support/TempDir.h"
 #include "ui/Component.h"
+#include "ui/CoolMenu.h"
 #include "view/Hud.h"
 
 #include "support/DialogScript.h"
@@ -656,6 +658,67 @@ TEST_F(FrontendWindows, GameOverNamesTheWinnerThoughAPlayerLeavesFirst)
     EXPECT_EQ(log.find("Next wins"), std::string::npos) << log;
     EXPECT_TRUE(tvl::game.gameEnded);
     tvl::tearDownGame();
+}
+
+} // namespace
+
+namespace {
+
+// The frame rate shown over each front-end window at the smallest size and a wide one, over a
+// picture of their own and over the menu's footer bar: in a corner that nothing the window shows
+// touches.
+TEST_F(FrontendWindows, TheFrameRateStandsClearOfEveryWindow)
+{
+    kv::Icons::getIcon(0); // loaded from the game folder before the working folder moves
+    ASSERT_GT(tvl::loadMapList(), 0u);
+    testsupport::TempDir dir;
+    dir.enter();
+    tvl::program.gameSettings.playerName = "Player";
+    tvl::addPlayer(tvl::Colour(255, 0, 0), "Winner", true)->tokens = 25;
+    tvl::game.roundSettings.tokensCount = 25;
+    struct Window {
+        const char* name;
+        void (*open)();
+        sf::Keyboard::Key answer;
+    } windows[] = {{"Start Network Game Server", tvl::hostServerWindow, sf::Keyboard::Escape},
+                   {"Game Settings", tvl::gameSettingsWindow, sf::Keyboard::Escape},
+                   {"Join Network Game", tvl::newClientNetworkGame, sf::Keyboard::Escape},
+                   {"Multiplayer Options", tvl::playerOptionsWindow, sf::Keyboard::Enter},
+                   {"Game Over", [] { tvl::gameOver(0); }, sf::Keyboard::Space}};
+    for (const sf::Vector2u size : {sf::Vector2u(640, 480), sf::Vector2u(1280, 720)}) {
+        ASSERT_NO_FATAL_FAILURE(kv::test::openFrameworkWindow(int(size.x), int(size.y)));
+        fake.view = sf::Vector2f(size);
+        ASSERT_NO_FATAL_FAILURE(startImGui());
+        kv::initFpsText();
+        kv::showFPS = true;
+        kv::fpsCounter.shownRate = 9999; // at its widest
+        kv::fpsCounter.secondStart = 1e12;
+        for (const float footer : {0.0f, kv::coolMenuFooterHeight})
+            for (const Window& w : windows) {
+                SCOPED_TRACE(testing::Message() << w.name << " at " << size.x << "x" << size.y
+                                                << (footer > 0 ? " over the menu" : ""));
+                kv::frameFooterHeight = footer;
+                kv::fpsBoxShown = {};
+                bool clear = false;
+                sf::FloatRect box;
+                {
+                    DialogScript script;
+                    script.at(6, [&](DialogScript&) {
+                        box = kv::fpsBoxShown;
+                        clear = kv::fpsBoxClear;
+                    });
+                    script.press(7, w.answer);
+                    w.open();
+                }
+                EXPECT_GT(box.width, 0) << "no frame rate shown";
+                EXPECT_TRUE(clear) << "over what the window shows, at " << box.left << ", " << box.top;
+            }
+        kv::showFPS = false;
+        kv::fpsCounter = kv::FpsCounter();
+        kv::frameFooterHeight = 0;
+        kv::imguiEnabled = false;
+        ImGui::SFML::Shutdown();
+    }
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "support/GlDrawCount.h"
 #include "support/HudScene.h"
 #include "support/ShownFrame.h"
+#include "support/TestClock.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -369,7 +370,7 @@ TEST(HudDisplay, TheLayoutTableMeasuresAsTheRuntimeTree)
     // The frame-rate text at its widest stays inside the box the HUD keeps clear of.
     kv::showFPS = true;
     kv::fpsCounter.shownRate = 9999;
-    kv::fpsCounter.secondStart = kv::programClock.getElapsedTime().asSeconds(); // the rate stands this frame
+    kv::fpsCounter.secondStart = 1e12; // the rate stands however long the frame takes
     kv::displayFrame(0);
     kv::showFPS = false;
     kv::fpsCounter = kv::FpsCounter();
@@ -411,16 +412,26 @@ hudtest::Scene stagedScene(sf::Vector2f view)
     return s;
 }
 
+// Time stands still while one lives: the lights that flicker by the clock hold their state, the
+// program's clock (the shaders' time, the wildlife's and the liquids' motion) stays where it is,
+// and each frame drawn by stillFrame follows the one before it after no time at all. However
+// slowly a loaded machine draws, two frames differ only by what the test changed between them.
+struct StillLights {
+    StillLights() { kv::lightTiming.milliseconds = [] { return uint64_t(0); }; }
+    ~StillLights() { kv::lightTiming.milliseconds = nullptr; }
+    kv::test::TestClock clock;
+};
+
+sf::Image stillFrame()
+{
+    kv::frameTime = 0;
+    return drawnFrame();
+}
+
 // With the token straight above, below, left and right of the player and toward a corner, at
 // each common size, with the render-scale hint and the frame rate up: the arrow shows, and every
 // other part of the HUD looks just as it does without a token; no arrow or text lies where the
 // hint was drawn (it makes way for them). Each frame is saved for a look.
-// Lights that flicker by the clock hold their state while one lives.
-struct StillLights {
-    StillLights() { kv::lightTiming.milliseconds = [] { return uint64_t(0); }; }
-    ~StillLights() { kv::lightTiming.milliseconds = nullptr; }
-};
-
 TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
 {
     REQUIRE_DISPLAY();
@@ -449,7 +460,7 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
         tvl::updateGameCamera();
         // A world in the dark: its moving water and plants cannot change a part between frames.
         kv::ambientLightLevel = 0;
-        drawnFrame(); // the world view takes its new scale
+        stillFrame(); // the world view takes its new scale
         kv::showFPS = true;
         const hudtest::Scene scene = stagedScene(v);
         const int hint = kv::findHint(tvl::renderScaleHintId);
@@ -467,15 +478,15 @@ TEST(HudDisplay, TheTargetArrowLeavesEveryOtherPartAsItWas)
             tvl::game.token.x = me.x + way.offset.x;
             tvl::game.token.y = me.y + way.offset.y;
             tvl::showRenderScaleHint(); // still showing, however slow the frames
-            const sf::Image frame = drawnFrame();
+            const sf::Image frame = stillFrame();
             save(frame, name);
             const int shown = kv::findHint(tvl::renderScaleHintId);
             ASSERT_GE(shown, 0);
             // The frames read back are those before the hint is drawn over them.
             const sf::IntRect hintBox(tvl::renderScaleHintBox(kv::hints[size_t(shown)].position, scene.metrics, v));
             tvl::game.token.present = false;
-            const sf::Image noToken = drawnFrame();
-            const sf::Image noTokenAgain = drawnFrame();
+            const sf::Image noToken = stillFrame();
+            const sf::Image noTokenAgain = stillFrame();
             EXPECT_GT(changedPixels(frame, noToken, {0, 0, int(size.x), int(size.y)}), 400) << "no arrow";
             // The light the vehicle carries still flickers a little through the parts nearest to
             // it, and the sprites' shading moves with the clock, more the slower the frames come:
@@ -538,19 +549,19 @@ TEST(HudDisplay, TheZoomHintLeavesTheTargetArrowWhereItRests)
         kv::Keyboard::pressedKeys.clear();
         ASSERT_EQ(tvl::program.gameSettings.renderScale, 2.0f);
         tvl::updateGameCamera();
-        drawnFrame(); // the world view takes its new scale
+        stillFrame(); // the world view takes its new scale
         tvl::showRenderScaleHint(); // still showing, however slow that frame was
-        const sf::Image hinted = drawnFrame();
+        const sf::Image hinted = stillFrame();
         save(hinted, name);
         ASSERT_GE(kv::findHint(tvl::renderScaleHintId), 0) << "the hint still shows";
 
         for (int tick = 0; tick < 1000 && kv::findHint(tvl::renderScaleHintId) >= 0; tick++)
             kv::ageHints(kv::pollerTickSeconds);
         ASSERT_LT(kv::findHint(tvl::renderScaleHintId), 0);
-        const sf::Image after = drawnFrame();
-        const sf::Image again = drawnFrame();
+        const sf::Image after = stillFrame();
+        const sf::Image again = stillFrame();
         tvl::game.token.present = false;
-        const sf::Image noToken = drawnFrame();
+        const sf::Image noToken = stillFrame();
         const sf::IntRect whole(0, 0, int(c.size.x), int(c.size.y));
         EXPECT_GT(changedPixels(after, noToken, whole), 400) << "no arrow";
         // The frames read back are those before the hint is drawn over them. The vehicle in the

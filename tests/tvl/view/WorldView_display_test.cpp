@@ -15,17 +15,16 @@
 
 #include "support/Display.h"
 #include "support/TempDir.h"
+#include "support/TestClock.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -103,7 +102,8 @@ tvl::MapFileData makeMap()
     return map;
 }
 
-// One window and one set of programs for the whole suite, as in the game.
+// One window and one set of programs for the whole suite, as in the game; the liquids, the
+// fog and the glint move only when a test moves the clock.
 class WorldViewDisplay : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -190,6 +190,7 @@ protected:
     }
 
     testsupport::TempDir dir;
+    kv::test::TestClock clock;
 };
 
 // The centre of map cell (column, row) in world pixels.
@@ -197,7 +198,7 @@ sf::Vector2f cell(int column, int row) { return sf::Vector2f(column * 16.0f + 8,
 
 bool isSandy(sf::Color c) { return c.r > c.b + 40 && c.g > c.b + 20 && c.r > 120; }
 bool isWatery(sf::Color c) { return c.b > c.r + 60 && c.b > c.g + 20; }
-// The liquids flow with the program's clock: a probe may land on the acid texture's bluish stripe.
+// The liquids flow with the clock: a probe may land on the acid texture's bluish stripe.
 bool isAcid(sf::Color c) { return c.g > c.r + 40 && c.g > c.b + 15; }
 
 int difference(const sf::Image& a, const sf::Image& b, sf::IntRect area)
@@ -251,7 +252,7 @@ TEST_F(WorldViewDisplay, WaterAcidAndConveyorsMove)
 {
     const sf::Vector2f scroll(0, 0);
     const sf::Image first = frame(scroll, 1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    clock.advance(0.4);
     kv::frameTime = 0.05f; // the belt moves 4.5 texels
     const sf::Image second = frame(scroll, 1.0f);
     save(first, "world_before.png");
@@ -532,7 +533,7 @@ TEST_F(WorldViewDisplay, FogDriftsWithTheWind)
     for (const Case& c : cases) {
         tvl::program.loadedMap.windSpeed = c.wind;
         const sf::Image first = frame(scroll, 1.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        clock.advance(0.3);
         const sf::Image second = frame(scroll, 1.0f);
         EXPECT_EQ(difference(first, second, sandArea) > 0, c.moves) << "wind " << c.wind;
     }
