@@ -141,9 +141,6 @@ private:
     bool next(sf::Event& event)
     {
         if (tickSeen_ != pollerTickCount) {
-            // The keyboard's clock (auto-repeat, the release guard) goes by the script's ticks.
-            if (tickSeen_ != 0)
-                FakeInput::seconds += (pollerTickCount - tickSeen_) / 30.0;
             tickSeen_ = pollerTickCount;
             runDueSteps();
         }

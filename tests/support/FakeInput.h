@@ -4,6 +4,7 @@
 #include "core/FrameUpdate.h"
 #include "core/Input.h"
 #include "core/Keyboard.h"
+#include "support/TestClock.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -18,7 +19,6 @@ namespace kv::test {
 // buttons and pointer edit kv::input itself, and the sampling hooks keep what a test put there. The key
 // and button waits pump frames as start-up sets them to.
 struct FakeInput {
-    static inline double (*const defaultKeyClock)() = Keyboard::keyClockSeconds;
     struct KeySet {
         void insert(int key) { input.keys.set(static_cast<size_t>(key)); }
         void clear() { input.keys.reset(); }
@@ -46,13 +46,9 @@ struct FakeInput {
     static inline ButtonSet buttons;
     static inline sf::Vector2i& pointer = input.pointer;
     static inline sf::Vector2f view {1024, 768};
-    // The keyboard's clock (auto-repeat, the release guard): still unless a test moves it.
-    static inline double seconds = 0;
 
     FakeInput()
     {
-        seconds = 1000;
-        Keyboard::keyClockSeconds = [] { return seconds; };
         input = InputState();
         focus = true;
         view = {1024, 768};
@@ -67,7 +63,6 @@ struct FakeInput {
     }
     ~FakeInput()
     {
-        Keyboard::keyClockSeconds = defaultKeyClock;
         InputHooks::reset();
         input = InputState();
         Keyboard::reset();
@@ -85,11 +80,11 @@ struct FakeInput {
         return Keyboard::pressedKeys;
     }
 
-    // A tick as the pump runs it after moving the keyboard's clock on: the events, then the held
-    // key's auto-repeat, then the loop asks.
-    static const std::vector<uint32_t>& tickAfter(double elapsed)
+    // A tick as the pump runs it after moving the test's clock on (the keyboard's auto-repeat and
+    // release guard go by it): the events, then the held key's auto-repeat, then the loop asks.
+    static const std::vector<uint32_t>& tickAfter(TestClock& clock, double elapsed)
     {
-        seconds += elapsed;
+        clock.advance(elapsed);
         Keyboard::queueRepeats();
         return nextTick();
     }

@@ -1,6 +1,7 @@
 #include "core/Keyboard.h"
 
 #include "core/FrameUpdate.h"
+#include "core/Framework.h"
 #include "core/Input.h"
 #include "core/Messages.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <chrono>
 #include <deque>
 
 namespace kv {
@@ -35,15 +35,6 @@ std::vector<uint32_t> repeatedKeys;
 std::vector<KeyName> keyNames;
 
 namespace {
-double steadySeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-} // namespace
-
-double (*keyClockSeconds)() = steadySeconds;
-
-namespace {
 // Keys waited out while still held; their presses are dropped until their release.
 std::vector<uint32_t> heldAfterWait;
 // Keys whose release event came while they were sampled down.
@@ -58,7 +49,7 @@ struct Keystroke {
 std::deque<Keystroke> queued;
 // Pressed by the events and not released since; released by them since their last press.
 std::bitset<101> downByEvents, upByEvents;
-// When each key's press was taken from the window's events (keyClockSeconds).
+// When each key's press was taken from the window's events (programClockSeconds).
 std::array<double, 101> pressedAt {};
 // X repeats a held key after its auto-repeat delay, 0.66 s unless set otherwise and hardly ever
 // below 0.25 s: a key let go sooner than that after its press was not repeating.
@@ -181,7 +172,7 @@ bool addPressedKey(uint32_t code, Modifiers modifiers)
         downByEvents.set(code);
         upByEvents.reset(code);
         if (!windowRepeat)
-            pressedAt[code] = keyClockSeconds();
+            pressedAt[code] = programClockSeconds();
     }
     // Only the key's release event ends its wait-out: a press queued before the release is
     // handled after the key is already up, so the live state cannot tell it from a new press.
@@ -194,7 +185,7 @@ bool addPressedKey(uint32_t code, Modifiers modifiers)
     queued.push_back({code, 0, modifiers, false});
     lastKeyEvent = LastKeyEvent::queuedPress;
     if (!isModifier(code))
-        repeating = {code, 0, keyClockSeconds() + repeatDelaySeconds};
+        repeating = {code, 0, programClockSeconds() + repeatDelaySeconds};
     return true;
 }
 
@@ -227,7 +218,7 @@ void queueRepeats()
         repeating = {};
         return;
     }
-    const double now = keyClockSeconds();
+    const double now = programClockSeconds();
     if (now < repeating.nextAt)
         return;
     // A slow frame gives one repeat, not a burst of them.
@@ -349,7 +340,7 @@ bool releaseIsReal(uint32_t code)
         return true;
     // Down in the sample, and pressed just now: a quick second press of it, already down.
     return code < downByEvents.size() && downByEvents.test(code) &&
-           keyClockSeconds() - pressedAt[code] < quickestRepeat;
+           programClockSeconds() - pressedAt[code] < quickestRepeat;
 }
 
 void keyReleased(uint32_t code)

@@ -60,7 +60,7 @@ bool addPressedKey(uint32_t code, Modifiers modifiers = {});
 // printable ASCII as text, the grave accent as the key Tilde (the console's), nothing else.
 void addTypedCharacter(uint32_t unicode);
 // Once a tick, after the window's events: queues an auto-repeat of the last key pressed when it
-// has been held repeatDelaySeconds, then every repeatIntervalSeconds (by keyClockSeconds), with
+// has been held repeatDelaySeconds, then every repeatIntervalSeconds (by programClockSeconds), with
 // what it typed and the modifiers held now. A waited-out key does not repeat, and at most one
 // repeat waits at a time.
 void queueRepeats();
@@ -96,8 +96,6 @@ void setTickModifiers(Modifiers modifiers);
 constexpr std::size_t maxQueuedKeystrokes = 1024;
 constexpr double repeatDelaySeconds = 0.5;
 constexpr double repeatIntervalSeconds = 0.04;
-// The clock of auto-repeat and of the release guard, in seconds; tests set their own.
-extern double (*keyClockSeconds)();
 
 // Whether a release event ends the key's press: the sample has it up, or it went down too short
 // a time ago for X to be repeating it (the sample may hold a quick second press of it).

@@ -245,13 +245,14 @@ TEST(Keyboard, ConsumeCapAndControlCombinations)
 TEST(Keyboard, AHeldKeyRepeatsByItsOwnClockAndHoldsNoLaterKeyBack)
 {
     FakeInput input;
+    kv::test::TestClock clock(1000);
     FakeInput::keys = {sf::Keyboard::Up};
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
-    EXPECT_EQ(FakeInput::tickAfter(0), (std::vector<uint32_t> {sf::Keyboard::Up}));
+    EXPECT_EQ(FakeInput::tickAfter(clock, 0), (std::vector<uint32_t> {sf::Keyboard::Up}));
     int presses = 0, repeats = 0;
     for (int tick = 0; tick < 300; tick++) {
         kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::Up));
-        presses += static_cast<int>(FakeInput::tickAfter(1.0 / 30).size());
+        presses += static_cast<int>(FakeInput::tickAfter(clock, 1.0 / 30).size());
         repeats += static_cast<int>(kv::Keyboard::repeatedKeys.size());
         EXPECT_FALSE(kv::Keyboard::keyPressed(sf::Keyboard::Up, false)) << "a repeat is no press";
     }
@@ -261,15 +262,15 @@ TEST(Keyboard, AHeldKeyRepeatsByItsOwnClockAndHoldsNoLaterKeyBack)
     EXPECT_LE(repeats, 286);
     FakeInput::keys.insert(sf::Keyboard::LControl);
     kv::handleEvent(keyEvent(sf::Event::KeyPressed, sf::Keyboard::LControl));
-    std::vector<uint32_t> next = FakeInput::tickAfter(1.0 / 30);
+    std::vector<uint32_t> next = FakeInput::tickAfter(clock, 1.0 / 30);
     if (std::find(next.begin(), next.end(), sf::Keyboard::LControl) == next.end())
-        next = FakeInput::tickAfter(1.0 / 30);
+        next = FakeInput::tickAfter(clock, 1.0 / 30);
     EXPECT_NE(std::find(next.begin(), next.end(), sf::Keyboard::LControl), next.end());
 
     // A window opens while Up is still held: it takes no repeat of it, however long it stays.
     kv::Keyboard::windowOpens();
     for (int tick = 0; tick < 60; tick++) {
-        FakeInput::tickAfter(1.0 / 30);
+        FakeInput::tickAfter(clock, 1.0 / 30);
         EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
     }
 }
@@ -434,6 +435,7 @@ TEST(Keyboard, AReleaseSampledLateLetsTheNextPressCount)
 TEST(Keyboard, AWaitOutDropsTheQueuedRepeatsOfItsKeyAndKeepsWhatWasTypedAhead)
 {
     FakeInput input;
+    kv::test::TestClock clock(1000);
     auto press = [](sf::Keyboard::Key key, char typed) {
         kv::handleEvent(keyEvent(sf::Event::KeyPressed, key));
         kv::handleEvent(textEvent(static_cast<sf::Uint32>(typed)));
@@ -462,7 +464,7 @@ TEST(Keyboard, AWaitOutDropsTheQueuedRepeatsOfItsKeyAndKeepsWhatWasTypedAhead)
     EXPECT_TRUE(keysOfNextTick().empty());
     EXPECT_EQ(kv::typedText, "");
     press(sf::Keyboard::A, 'a'); // a window repeat that came late
-    EXPECT_TRUE(FakeInput::tickAfter(2).empty());
+    EXPECT_TRUE(FakeInput::tickAfter(clock, 2).empty());
     EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
     EXPECT_EQ(kv::typedText, "");
 }

@@ -147,6 +147,7 @@ TEST(KeystrokeRecord, ABurstLandsAtOnceAndAKeyThatMovesTheFocusStandsAlone)
 TEST(KeystrokeRecord, PressesBeforeAWindowOpensAreNotItsOwn)
 {
     FakeInput input;
+    kv::test::TestClock clock(1000);
     tap(Key::Escape);
     tap(Key::Space, ' ');
     EXPECT_EQ(FakeInput::nextTick(), (std::vector<uint32_t> {Key::Escape}));
@@ -161,7 +162,7 @@ TEST(KeystrokeRecord, PressesBeforeAWindowOpensAreNotItsOwn)
     keyEvent(sf::Event::KeyPressed, Key::Space);
     kv::Keyboard::windowOpens();
     for (int tick = 0; tick < 40; tick++)
-        EXPECT_TRUE(FakeInput::tickAfter(1.0 / 30).empty());
+        EXPECT_TRUE(FakeInput::tickAfter(clock, 1.0 / 30).empty());
     EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
     FakeInput::keys.clear();
     keyEvent(sf::Event::KeyReleased, Key::Space);
@@ -185,6 +186,7 @@ TEST(KeystrokeRecord, PressesBeforeAWindowOpensAreNotItsOwn)
 TEST(KeystrokeRecord, HeldKeysRepeatOnlyWhereRepeatsAreTaken)
 {
     FakeInput input;
+    kv::test::TestClock clock(1000);
     struct Case {
         Key key;
         char typed;
@@ -199,7 +201,7 @@ TEST(KeystrokeRecord, HeldKeysRepeatOnlyWhereRepeatsAreTaken)
         int presses = 0, repeats = 0;
         std::string text;
         for (int tick = 0; tick < 60; tick++) { // two seconds held
-            FakeInput::tickAfter(tick == 0 ? 0 : 1.0 / 30);
+            FakeInput::tickAfter(clock, tick == 0 ? 0 : 1.0 / 30);
             presses += kv::Keyboard::keyPressed(c.key, false);
             repeats += !kv::Keyboard::keyPressed(c.key, false) && kv::Keyboard::keyPressedOrRepeated(c.key, false);
             text += kv::typedText;
@@ -209,7 +211,7 @@ TEST(KeystrokeRecord, HeldKeysRepeatOnlyWhereRepeatsAreTaken)
         EXPECT_EQ(text.size(), c.typed != 0 ? 1u + static_cast<unsigned>(repeats) : 0u);
         FakeInput::keys.clear();
         keyEvent(sf::Event::KeyReleased, c.key);
-        EXPECT_TRUE(FakeInput::tickAfter(1).empty());
+        EXPECT_TRUE(FakeInput::tickAfter(clock, 1).empty());
         EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
     }
 }
