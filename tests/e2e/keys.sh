@@ -325,8 +325,9 @@ row_tog-Pause() {
     toggle_game
     hold Pause 2
     marker Pause 'Game resumed$' "the game was not paused after Pause held"
-    exactly 'Game paused$' 1 "Pause held paused once"
-    exactly 'Game resumed$' 1 "resumed once (by the fresh Pause)"
+    # One pause and one resume each came from the check that the game takes its keys.
+    exactly 'Game paused$' 2 "Pause held paused once"
+    exactly 'Game resumed$' 2 "resumed once (by the fresh Pause)"
 }
 
 row_tog-F12() {
