@@ -24,7 +24,7 @@ window_geometry() {
 open_window() {
     local name=$1 shot=$2 before line w h x y
     shift 2
-    before=$(count_log "$log" "Showing $name: ")
+    before=${shown_before:-$(count_log "$log" "Showing $name: ")}
     "$@"
     wait_log_count "$log" "Showing $name: " $((before + 1)) 20 || { cat "$log"; fail "$name did not show"; }
     line=$(grep "Showing $name: " "$log" | tail -n1)
@@ -124,6 +124,10 @@ start_paused_game() {
     cat "$log"; fail "every game was won before it paused"
 }
 start_paused_game
+# Where the game-over windows and the wins stood when the game paused: the computer may take the
+# token as soon as the game resumes, before the drive below begins.
+overs_at_pause=$(count_log "$log" "Showing Game Over: ")
+wins_at_pause=$(count_log "$log" ' wins$')
 
 # The console (the grave key opens and closes it): a line wider than the console wraps.
 open_window "Console" console press grave
@@ -156,15 +160,16 @@ close_window "Confirm" Escape
 # window shows and waits for the key to be let go, then closes with Escape.
 drive_until_won() {
     local i turn won
-    won=$(count_log "$log" ' wins$')
+    won=$wins_at_pause
     for i in $(seq 1 60); do
+        [ "$(count_log "$log" ' wins$')" -gt "$won" ] && break
         if [ $((i % 2)) -eq 0 ]; then turn=Left; else turn=Right; fi
         xdotool keydown Up keydown "$turn"; sleep 0.5; xdotool keyup "$turn" keyup Up
         wait_log_count "$log" ' wins$' $((won + 1)) 1 && break
     done
     xdotool keyup Up keyup Left keyup Right
 }
-open_window "Game Over" game-over drive_until_won
+shown_before=$overs_at_pause open_window "Game Over" game-over drive_until_won
 grep -q 'Game over: OK' "$log" && { xdotool keyup space; cat "$log"; fail "Space held through the win closed the game-over window"; }
 xdotool keyup space
 menus=$(count_log "$log" "$menu_music")

@@ -55,6 +55,7 @@ void gameSettingsWindow(uint32_t keysAfter)
     if (!kv::imguiEnabled || !frontendWindowOpen())
         return;
     kv::ModalScope scope;
+    ImGuiKeysInOrder keysInOrder;
     kv::ModalBackdrop backdrop;
     backdrop.capture();
     GameSettingsEdit edit = GameSettingsEdit::from(program.gameSettings);

@@ -91,6 +91,7 @@ std::optional<std::string> chooseHostMap()
     // Opened by a key or click the program read itself: the input ImGui has still to take came before.
     const uint32_t keysAfter = ImGui::SFML::DropWaitingInput();
     kv::ModalScope scope;
+    ImGuiKeysInOrder keysInOrder;
     kv::ModalBackdrop backdrop;
     backdrop.capture();
     const std::vector<MapListEntry>& maps = mapList.mapListEntries;

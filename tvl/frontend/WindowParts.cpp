@@ -38,7 +38,21 @@ bool keyTaken(int key)
 bool imguiKeyTaken(int key, uint32_t mark)
 {
     keyTaken(key);
-    return ImGui::SFML::TakeKeyPress(key, mark);
+    if (!ImGui::SFML::TakeKeyPress(key, mark))
+        return false;
+    // ImGui may take a press before the keyboard hands it out: it is nobody else's either.
+    kv::Keyboard::dropQueuedPresses(key, ImGui::SFML::FedInput());
+    return true;
+}
+
+ImGuiKeysInOrder::ImGuiKeysInOrder() : outer_(kv::Keyboard::keysReadUpTo)
+{
+    kv::Keyboard::keysReadUpTo = [] { return ImGui::SFML::FedInput(); };
+}
+
+ImGuiKeysInOrder::~ImGuiKeysInOrder()
+{
+    kv::Keyboard::keysReadUpTo = outer_;
 }
 
 bool imguiTyping()

@@ -26,6 +26,20 @@ bool keyTaken(int key);
 // presses of key are taken as well, so that no one else acts on them.
 bool imguiKeyTaken(int key, uint32_t mark);
 
+// While a Dear ImGui window runs: the keyboard hands a keystroke out only once ImGui has taken it,
+// so the window knows what ImGui made of the keys before it (an Enter that ends typing is ImGui's),
+// and the keys ImGui has not reached when the window closes go to the window beneath.
+class ImGuiKeysInOrder {
+public:
+    ImGuiKeysInOrder();
+    ~ImGuiKeysInOrder();
+    ImGuiKeysInOrder(const ImGuiKeysInOrder&) = delete;
+    ImGuiKeysInOrder& operator=(const ImGuiKeysInOrder&) = delete;
+
+private:
+    uint32_t (*outer_)();
+};
+
 // An ImGui text box (a slider being typed into) has the keyboard now, at the start of a frame:
 // the Enter and Escape that end the typing are its own. io.WantTextInput says so a frame late.
 bool imguiTyping();

@@ -220,6 +220,9 @@ void pollEvents()
         if (imguiEnabled)
             ImGui::SFML::ProcessEvent(*renderWindow, event);
         handleEvent(event);
+        // Where ImGui's queue stands after the event: a window that reads its keys through ImGui
+        // hands a keystroke out once ImGui has taken it (Keyboard::keysReadUpTo).
+        Keyboard::tagLastKeystroke(imguiEnabled ? ImGui::SFML::ReceivedInput() : 0);
     }
     Keyboard::queueRepeats();
     input.wheel = mouseWheelDelta;

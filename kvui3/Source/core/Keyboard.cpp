@@ -45,6 +45,7 @@ struct Keystroke {
     char text;           // the character the press typed; 0 for none
     Modifiers modifiers; // held at the press
     bool repeat;         // our own auto-repeat of a held key
+    uint32_t place = 0;  // where the window's other reader stood after its event (keysReadUpTo)
 };
 std::deque<Keystroke> queued;
 // Pressed by the events and not released since; released by them since their last press.
@@ -59,6 +60,8 @@ enum class LastKeyEvent { other, queuedPress, droppedPress } lastKeyEvent = Last
 // The tick that handed out its keystrokes, or was spent.
 uint32_t handedOutTick = 0;
 Modifiers handedOutModifiers;
+// The last key event queued a keystroke or typed into one.
+bool lastEventQueued = false;
 // The last tick in which a text box with the focus asked for its input.
 uint32_t typingTick = 0;
 bool typing = false;
@@ -184,6 +187,7 @@ bool addPressedKey(uint32_t code, Modifiers modifiers)
     }
     queued.push_back({code, 0, modifiers, false});
     lastKeyEvent = LastKeyEvent::queuedPress;
+    lastEventQueued = true;
     if (!isModifier(code))
         repeating = {code, 0, programClockSeconds() + repeatDelaySeconds};
     return true;
@@ -204,10 +208,13 @@ void addTypedCharacter(uint32_t unicode)
         queued.back().text = c;
         if (repeating.key == queued.back().key)
             repeating.text = c;
+        lastEventQueued = true;
         return;
     }
-    if (!queueFull())
+    if (!queueFull()) {
         queued.push_back(grave ? Keystroke{sf::Keyboard::Tilde, 0, {}, false} : Keystroke{noKey, c, {}, false});
+        lastEventQueued = true;
+    }
 }
 
 void queueRepeats()
@@ -235,14 +242,15 @@ void takeTickInput()
     if (!pollerTicked || handedOutTick == pollerTickCount)
         return;
     handedOutTick = pollerTickCount;
-    if (queued.empty())
+    const auto readAlready = [](const Keystroke& stroke) { return !keysReadUpTo || stroke.place <= keysReadUpTo(); };
+    if (queued.empty() || !readAlready(queued.front()))
         return;
     handedOutModifiers = {};
-    while (!queued.empty() && isModifier(queued.front().key)) {
+    while (!queued.empty() && isModifier(queued.front().key) && readAlready(queued.front())) {
         handOut(queued.front());
         queued.pop_front();
     }
-    if (queued.empty())
+    if (queued.empty() || !readAlready(queued.front()))
         return;
     const bool text = plainText(queued.front());
     handOut(queued.front());
@@ -253,7 +261,7 @@ void takeTickInput()
     const bool intoText = typing && pollerTickCount - typingTick <= 1;
     while (!queued.empty() && pressedKeys.size() + repeatedKeys.size() < maxPressedKeys) {
         const Keystroke& next = queued.front();
-        if (!(plainText(next) || isShift(next.key)) ||
+        if (!(plainText(next) || isShift(next.key)) || !readAlready(next) ||
             (!intoText && next.key != noKey && handedOutAlready(next.key)))
             break;
         handOut(next);
@@ -265,6 +273,22 @@ Modifiers tickModifiers()
 {
     takeTickInput();
     return handedOutModifiers;
+}
+
+uint32_t (*keysReadUpTo)() = nullptr;
+
+void tagLastKeystroke(uint32_t place)
+{
+    if (lastEventQueued && !queued.empty())
+        queued.back().place = place;
+    lastEventQueued = false;
+}
+
+void dropQueuedPresses(int key, uint32_t place)
+{
+    std::erase_if(queued, [key, place](const Keystroke& stroke) {
+        return stroke.key == static_cast<uint32_t>(key) && !stroke.repeat && stroke.place <= place;
+    });
 }
 
 void typingIntoText()
@@ -332,6 +356,7 @@ void reset()
     handedOutModifiers = {};
     repeating = {};
     typing = false;
+    lastEventQueued = false;
 }
 
 bool releaseIsReal(uint32_t code)

@@ -90,6 +90,18 @@ Modifiers tickModifiers();
 // typed characters may hold a key more than once (elsewhere a letter may be a command, which a
 // tick takes once).
 void typingIntoText();
+// A window whose keys go through a reader that takes the window's events later than the keyboard
+// does (Dear ImGui takes them a frame at a time) sets this to where that reader stands: a
+// keystroke is handed out only once the reader has taken the events up to it, so that the window
+// knows what the reader made of the keys before it, and what it has not taken stays queued for
+// whoever has the keys next. Null: no such reader.
+extern uint32_t (*keysReadUpTo)();
+// Marks the keystroke the window's last event queued or typed into with the reader's place after
+// that event; nothing when the event queued nothing.
+void tagLastKeystroke(uint32_t place);
+// The reader took a press of key at or before place: the keyboard's queued presses of it up to
+// there are not anyone else's.
+void dropQueuedPresses(int key, uint32_t place);
 // For a caller that fills the tick's lists itself (tests): what their keys were pressed with.
 void setTickModifiers(Modifiers modifiers);
 

@@ -215,3 +215,32 @@ TEST(KeystrokeRecord, HeldKeysRepeatOnlyWhereRepeatsAreTaken)
         EXPECT_TRUE(kv::Keyboard::repeatedKeys.empty());
     }
 }
+
+// A window whose keys go through a reader that lags (Dear ImGui, a frame at a time) gets each
+// keystroke once the reader has taken it: Escape Escape typed in one tick, the first closing the
+// window, leaves the second queued for the window beneath.
+TEST(KeystrokeRecord, AReaderThatLagsGetsTheKeysInItsOrder)
+{
+    FakeInput input;
+    static uint32_t readerAt;
+    readerAt = 0;
+    kv::Keyboard::keysReadUpTo = [] { return readerAt; };
+    tap(Key::Escape);
+    kv::Keyboard::tagLastKeystroke(1);
+    tap(Key::Escape);
+    kv::Keyboard::tagLastKeystroke(2);
+    EXPECT_TRUE(FakeInput::nextTick().empty()) << "the reader has taken neither";
+    readerAt = 1;
+    EXPECT_EQ(FakeInput::nextTick(), (std::vector<uint32_t> {Key::Escape}));
+    EXPECT_TRUE(FakeInput::nextTick().empty()) << "the second waits for the reader";
+    // The reader took the second press itself: it is nobody else's.
+    readerAt = 2;
+    kv::Keyboard::dropQueuedPresses(Key::Escape, readerAt);
+    EXPECT_TRUE(FakeInput::nextTick().empty());
+
+    // Without the reader (the window closed) what is queued goes out as it comes.
+    tap(Key::Enter);
+    kv::Keyboard::tagLastKeystroke(9);
+    kv::Keyboard::keysReadUpTo = nullptr;
+    EXPECT_EQ(FakeInput::nextTick(), (std::vector<uint32_t> {Key::Enter}));
+}
