@@ -51,6 +51,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(test::openWidgetWindow());
         Keyboard::buildKeyNames();
         ASSERT_TRUE(Audio::init());
+        // Whatever an earlier test left playing (a game's music) is not this panel's.
+        Audio::stopMusic();
         folder = fs::temp_directory_path() / ("audiopanel" + std::to_string(::getpid()));
         fs::create_directories(folder);
         wav = (folder / "ten.wav").string();
