@@ -70,7 +70,7 @@ std::optional<wire::ConnectAccepted> waitForServer(const NetAddress& server)
             if (kv::pollerTicked) {
                 // Escape pressed or held cancels. The keys typed meanwhile are taken here, one a
                 // tick, so that none reaches the menu or the game afterwards.
-                if (kv::Keyboard::keyPressed(sf::Keyboard::Escape, true) || escapeHeld()) {
+                if (kv::Keyboard::keyPressedOrHeld(sf::Keyboard::Escape)) {
                     kv::pumpWhile(escapeHeld, escapeWaitOutSeconds);
                     return std::nullopt;
                 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <bitset>
 #include <deque>
+#include <limits>
 
 namespace kv {
 
@@ -434,6 +435,16 @@ bool keyPressed(int key, bool consume)
         return takeKey(pressedKeys, key == ctrlZ ? sf::Keyboard::Z : sf::Keyboard::Y, consume);
     }
     return takeKey(pressedKeys, static_cast<uint32_t>(key), consume);
+}
+
+bool keyPressedOrHeld(int key)
+{
+    if (keyPressed(key, true))
+        return true;
+    if (!input.keyDown(key))
+        return false;
+    dropQueuedPresses(key, std::numeric_limits<uint32_t>::max());
+    return true;
 }
 
 bool keyPressedOrRepeated(int key, bool consume)

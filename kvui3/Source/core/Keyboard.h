@@ -130,6 +130,10 @@ void forgetReleasedKeys();
 bool keyPressed(int key, bool consume);
 // keyPressed, or else an auto-repeat of the key handed out this tick.
 bool keyPressedOrRepeated(int key, bool consume);
+// For a window that also acts on a key seen held (a tap between two ticks): pressed this tick, or
+// held now (window focused). Either way the press is taken, also while still queued, so that it
+// does not reach the window beneath as well.
+bool keyPressedOrHeld(int key);
 
 // Pumps frames (runWaitLoop) until the key is up, the window loses focus, or 0.5 s pass. A key still
 // held afterwards is ignored until it is released; so are its repeats queued already.

@@ -27,10 +27,10 @@ uint8_t toByte(float channel)
 }
 
 // Escape and Enter as this tick's presses or as held keys: a tap between two frames still counts,
-// whatever ImGui made of it. The press is taken first, so that it does not reach the caller too.
+// whatever ImGui made of it. The press is taken, so that it does not reach the caller too.
 bool keyHit(int key)
 {
-    return input.focus && (Keyboard::keyPressed(key, true) || input.keyDown(key));
+    return input.focus && Keyboard::keyPressedOrHeld(key);
 }
 
 bool frameworkColourDialog(const std::string& title, sf::Color& colour)

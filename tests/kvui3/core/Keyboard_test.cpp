@@ -244,3 +244,18 @@ TEST(KeystrokeRecord, AReaderThatLagsGetsTheKeysInItsOrder)
     kv::Keyboard::keysReadUpTo = nullptr;
     EXPECT_EQ(FakeInput::nextTick(), (std::vector<uint32_t> {Key::Enter}));
 }
+
+// A window that closes on a key seen held, before the keyboard handed its press out, takes that
+// press: the window beneath does not close on it too.
+TEST(KeystrokeRecord, AKeySeenHeldTakesItsQueuedPress)
+{
+    FakeInput input;
+    FakeInput::keys = {Key::Enter};
+    keyEvent(sf::Event::KeyPressed, Key::Enter);
+    EXPECT_TRUE(kv::Keyboard::keyPressedOrHeld(Key::Enter));
+    FakeInput::keys.clear();
+    keyEvent(sf::Event::KeyReleased, Key::Enter);
+    kv::Keyboard::windowCloses();
+    EXPECT_TRUE(FakeInput::nextTick().empty());
+    EXPECT_FALSE(kv::Keyboard::keyPressedOrHeld(Key::Enter));
+}
